@@ -1,0 +1,55 @@
+// Reading a dictionary file line by line.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zefirano {
+
+class DictionaryFile;
+
+// Reads the lines of one file through a buffer that is reused from file to file.
+//
+// The rules: a line ends at LF, and a CR directly before the LF belongs to the terminator; any
+// other CR is dropped and the line goes on. The bytes after the last LF form the last line. A
+// Ctrl-Z at the start of a line ends the file. Reading at the end gives an empty line. Every
+// other byte, NUL and bytes above 0x7F included, is a character, and lines have no length limit.
+class LineReader {
+ public:
+  static constexpr std::size_t kDefaultBufferSize = 128 * 1024;
+  static constexpr char kCtrlZ = '\x1A';
+
+  // Reads file through buffer (grown when a line does not fit in it).
+  LineReader(DictionaryFile& file, std::vector<char>& buffer);
+
+  // Reads the next line, without its terminator and its CRs; empty at the end of the file.
+  // The text stays valid until the next call.
+  std::string_view readLine();
+
+  // The end test: true when no byte is left or the next byte is a Ctrl-Z (at a line start).
+  bool atEnd();
+
+  // Takes the whole lines that are buffered, as raw bytes (CRs kept, LFs included), reading
+  // more when no line end is buffered; the last piece of a file may lack its LF. Stops before a
+  // Ctrl-Z that starts a line. Empty at the end of the file.
+  std::string_view takeLines();
+
+ private:
+  // Reads more bytes after those kept; returns false at the end of the file.
+  bool fill();
+
+  DictionaryFile& file_;
+  std::vector<char>& buffer_;
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  bool endOfData_ = false;
+  bool stoppedAtCtrlZ_ = false;
+  std::string line_;
+};
+
+// Returns line without its CRs, using scratch when there are any.
+std::string_view dropCarriageReturns(std::string_view line, std::string& scratch);
+
+}  // namespace zefirano

@@ -1,0 +1,113 @@
+#include "lookup/linereader.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/casename.h"
+
+#include <string>
+#include <vector>
+
+#include "lookup/dictionaryfile.h"
+#include "lookup/linescan.h"
+#include "tests/support/tempfolder.h"
+
+namespace zefirano {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Reads every line as the lookup does: one line, then the end test, and so on.
+Lines readAllLines(const std::string& bytes, std::size_t bufferSize = LineReader::kDefaultBufferSize) {
+  testing::TempFolder folder;
+  DictionaryFile file(folder.write("f.txt", bytes));
+  std::vector<char> buffer(bufferSize);
+  LineReader reader(file, buffer);
+  Lines lines;
+  do {
+    lines.emplace_back(reader.readLine());
+  } while (!reader.atEnd());
+  EXPECT_EQ(reader.readLine(), "") << "reading at the end gives an empty line";
+  file.close();
+  return lines;
+}
+
+struct LineCase {
+  const char* name;
+  std::string bytes;
+  Lines lines;
+};
+
+class LineRules : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(LineRules, SplitsTheBytesIntoLines) { EXPECT_EQ(readAllLines(GetParam().bytes), GetParam().lines); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LineRules,
+    ::testing::Values(
+        LineCase{"LineFeeds", "A\nB\n", {"A", "B"}},
+        LineCase{"CarriageReturnLineFeeds", "A\r\nB\r\n", {"A", "B"}},
+        LineCase{"MixedTerminators", "A\r\nB\nC\r\n", {"A", "B", "C"}},
+        LineCase{"LoneCarriageReturnsAreDropped", "A\rB\rC\r", {"ABC"}},
+        LineCase{"CarriageReturnInsideSeparator", "CAT =\r= GATTO\n", {"CAT == GATTO"}},
+        LineCase{"LastLineWithoutTerminator", "A\nB", {"A", "B"}},
+        LineCase{"EmptyFile", "", {""}},
+        LineCase{"CtrlZFirst", "\x1A" "CAT == GATTO\n", {""}},
+        LineCase{"CtrlZAtLineStartEndsTheFile", "A\n\x1A" "B\nC\n", {"A"}},
+        LineCase{"CtrlZInsideALineIsACharacter", "A\x1A" "B\nC", {"A\x1A" "B", "C"}},
+        LineCase{"CtrlZAfterCarriageReturnIsInsideTheLine", "A\r\x1A\n", {"A\x1A"}},
+        LineCase{"TwoTerminatorsGiveAnEmptyLine", "A\n\nB\n", {"A", "", "B"}},
+        LineCase{"TrailingCarriageReturnAfterTerminator", "A\n\r", {"A", ""}},
+        LineCase{"ByteOrderMarkBelongsToTheLine", "\xEF\xBB\xBF" "CAT\n", {"\xEF\xBB\xBF" "CAT"}},
+        LineCase{"NulAndHighBytesAreCharacters", std::string("A\0\xFF\x80Z\n", 6), {std::string("A\0\xFF\x80Z", 5)}}),
+    testing::CaseName());
+
+TEST(LineReader, ReadsLinesLongerThanTheBuffer) {
+  const std::string longLine(300'000, 'x');
+  EXPECT_EQ(readAllLines("A\n" + longLine + "\nB", 4096), (Lines{"A", longLine, "B"}));
+}
+
+TEST(LineReader, CarriageReturnAtTheEndOfABufferBeforeItsLineFeed) {
+  // The CR is the last byte of the first buffer and its LF the first of the next.
+  const std::string first(4095, 'a');
+  EXPECT_EQ(readAllLines(first + "\r\nB\r\n", 4096), (Lines{first, "B"}));
+  EXPECT_EQ(readAllLines(first + "\rB\n", 4096), (Lines{first + "B"}));
+}
+
+TEST(LineReader, CtrlZAtTheStartOfABuffer) {
+  const std::string first(4095, 'a');
+  EXPECT_EQ(readAllLines(first + "\n\x1A" "B\n", 4096), (Lines{first}));
+}
+
+// Collects what scanLines hands on for every line.
+Lines scanAllLines(const std::string& bytes, std::size_t bufferSize) {
+  testing::TempFolder folder;
+  DictionaryFile file(folder.write("f.txt", bytes));
+  std::vector<char> buffer(bufferSize);
+  LineReader reader(file, buffer);
+  Lines lines;
+  scanLines(reader, ScanFilter::everyLine(), [&](std::string_view line) {
+    lines.emplace_back(line);
+    return false;
+  });
+  return lines;
+}
+
+TEST(LineScan, HandsOnTheNonEmptyLinesAsTheReaderReadsThem) {
+  const std::string bytes = "A\r\n\r\nB\rC\n\nD" + std::string(5000, 'd') + "\r\n\x1A" "E\n";
+  Lines expected;
+  for (const std::string& line : readAllLines(bytes, 4096)) {
+    if (!line.empty()) expected.push_back(line);
+  }
+  EXPECT_EQ(scanAllLines(bytes, 4096), expected);
+}
+
+TEST(StrayCarriageReturn, TellsTerminatorsFromStrayOnes) {
+  EXPECT_FALSE(hasStrayCarriageReturn("A\r\nB\r\n"));
+  EXPECT_FALSE(hasStrayCarriageReturn("A\nB\n"));
+  EXPECT_TRUE(hasStrayCarriageReturn("A\r\nB\rC\n"));
+  EXPECT_TRUE(hasStrayCarriageReturn("A\r"));
+  EXPECT_TRUE(hasStrayCarriageReturn(std::string(10000, '\n') + "\r\r\n"));
+}
+
+}  // namespace
+}  // namespace zefirano

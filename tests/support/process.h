@@ -1,0 +1,22 @@
+// Running the project's programs from tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zefirano::testing {
+
+struct ProcessResult {
+  int exitStatus = -1;  // the exit status, or -1 when the process did not exit normally
+  std::string out;
+  std::string err;
+};
+
+// Runs program with args in workingFolder (unchanged when empty) and collects its output.
+ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& workingFolder = {});
+
+// Returns the folder of the built programs (set by the build for the tests).
+std::string binFolder();
+
+}  // namespace zefirano::testing

@@ -1,0 +1,74 @@
+#include "tests/support/tempfolder.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace zefirano::testing {
+
+TempFolder::TempFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "zefirano-test-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  // Give back any permissions a test took away, so that everything can be removed.
+  for (auto it = std::filesystem::recursive_directory_iterator(path_, ignored);
+       it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
+    std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+  }
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string TempFolder::write(std::string_view name, std::string_view bytes) const {
+  const std::string full = path_ + "/" + std::string(name);
+  std::filesystem::create_directories(std::filesystem::path(full).parent_path());
+  std::ofstream out(full, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + full);
+  return full;
+}
+
+std::string TempFolder::makeFolder(std::string_view name) const {
+  const std::string full = path_ + "/" + std::string(name);
+  std::filesystem::create_directories(full);
+  return full;
+}
+
+std::string dictionaryFileName(unsigned char initial) {
+  std::string name = "ei_";
+  if (initial < 0x80) {
+    name += static_cast<char>(initial);
+  } else {
+    // Only the two accented initials of the sweep are needed by the tests.
+    name += initial == 0xC9 ? "\xC3\x89" : initial == 0xC0 ? "\xC3\x80" : "?";
+  }
+  return name + ".txt";
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in.good()) << "cannot read " << path;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace zefirano::testing
+
+#include "tests/support/dictionary.h"
+
+namespace zefirano::testing {
+
+void TestDictionary::fillSweepList() const {
+  for (unsigned char initial : kSweepInitials) {
+    const std::string path = folderPath_ + "/" + dictionaryFileName(initial);
+    if (!std::filesystem::exists(path)) file(initial, "");
+  }
+}
+
+}  // namespace zefirano::testing
