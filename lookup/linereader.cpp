@@ -8,7 +8,7 @@ namespace zefirano {
 
 LineReader::LineReader(DictionaryFile& file, std::vector<char>& buffer)
     : file_(file), buffer_(buffer) {
-  if (buffer_.size() < kDefaultBufferSize) buffer_.resize(kDefaultBufferSize);
+  if (buffer_.empty()) buffer_.resize(kDefaultBufferSize);
 }
 
 bool LineReader::fill() {
@@ -61,31 +61,35 @@ std::string_view LineReader::readLine() {
 
 std::string_view LineReader::takeLines() {
   if (atEnd()) return {};
+  std::size_t stop = 0;
   for (;;) {
     const char* data = buffer_.data();
     const void* lf = ::memrchr(data + begin_, '\n', end_ - begin_);
-    std::size_t stop = end_;
     if (lf != nullptr) {
       stop = static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1;
-    } else if (fill()) {
-      continue;
+      break;
     }
-    std::string_view lines(buffer_.data() + begin_, stop - begin_);
-    begin_ = stop;
-    // A Ctrl-Z that starts a line ends the file there.
-    for (std::size_t from = 0;;) {
-      const void* z = std::memchr(lines.data() + from, kCtrlZ, lines.size() - from);
-      if (z == nullptr) break;
-      const auto at = static_cast<std::size_t>(static_cast<const char*>(z) - lines.data());
-      if (at == 0 || lines[at - 1] == '\n') {
-        lines = lines.substr(0, at);
-        stoppedAtCtrlZ_ = true;
-        break;
-      }
-      from = at + 1;
+    // fill() may move the buffered bytes: the end is taken after it.
+    if (!fill()) {
+      stop = end_;
+      break;
     }
-    return lines;
   }
+  std::string_view lines(buffer_.data() + begin_, stop - begin_);
+  begin_ = stop;
+  // A Ctrl-Z that starts a line ends the file there.
+  for (std::size_t from = 0;;) {
+    const void* z = std::memchr(lines.data() + from, kCtrlZ, lines.size() - from);
+    if (z == nullptr) break;
+    const auto at = static_cast<std::size_t>(static_cast<const char*>(z) - lines.data());
+    if (at == 0 || lines[at - 1] == '\n') {
+      lines = lines.substr(0, at);
+      stoppedAtCtrlZ_ = true;
+      break;
+    }
+    from = at + 1;
+  }
+  return lines;
 }
 
 std::string_view dropCarriageReturns(std::string_view line, std::string& scratch) {

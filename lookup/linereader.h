@@ -21,7 +21,7 @@ class LineReader {
   static constexpr std::size_t kDefaultBufferSize = 128 * 1024;
   static constexpr char kCtrlZ = '\x1A';
 
-  // Reads file through buffer (grown when a line does not fit in it).
+  // Reads file through buffer (grown when a line does not fit in it; sized when empty).
   LineReader(DictionaryFile& file, std::vector<char>& buffer);
 
   // Reads the next line, without its terminator and its CRs; empty at the end of the file.

@@ -87,10 +87,10 @@ std::pair<std::string_view, std::string_view> headwordSplit(std::string_view lin
 }
 
 void RunLookup(std::string_view query, bool sweep, const DictionaryFolder& folder,
-               ResultLines& lines, ProgressSink& progress) {
+               ResultLines& lines, ProgressSink& progress, std::size_t bufferSize) {
   lines.clear();
   progress.setPosition(0);
-  std::vector<char> buffer(LineReader::kDefaultBufferSize);
+  std::vector<char> buffer(bufferSize == 0 ? kReadBufferSize : bufferSize);
   runHeadwordPhase(query, folder, buffer, lines, progress);
   if (sweep) runSweep(query, folder, buffer, lines, progress);
   progress.setPosition(0);

@@ -1,6 +1,7 @@
 // The lookup: the headword phase and the phrase and substring sweep.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 #include <utility>
 
@@ -15,6 +16,9 @@ inline constexpr std::string_view kSeparator = " == ";
 inline constexpr std::string_view kDivider = "-----------------------------------";
 // Once the list holds more lines than this, the sweep stops reading the current file.
 inline constexpr int kLineCap = 100;
+// The read buffer: large enough to read fast, small enough to stay in the cache and to cost
+// few page faults in a short-lived process.
+inline constexpr std::size_t kReadBufferSize = 128 * 1024;
 // The progress maximum during the sweep: one more than the files it reads.
 inline constexpr int kSweepProgressMaximum = 39;
 
@@ -25,8 +29,9 @@ std::pair<std::string_view, std::string_view> headwordSplit(std::string_view lin
 // Looks query up in folder: empties lines, appends the first entry whose English part equals
 // the query, then, when sweep is set, the divider and every entry of the sweep's 38 files whose
 // English part contains the query. Throws IoError when a file operation fails; what was
-// appended before stays.
+// appended before stays. bufferSize is the size of the read buffer (grown for longer lines).
 void RunLookup(std::string_view query, bool sweep, const DictionaryFolder& folder,
-               ResultLines& lines, ProgressSink& progress);
+               ResultLines& lines, ProgressSink& progress,
+               std::size_t bufferSize = kReadBufferSize);
 
 }  // namespace zefirano
