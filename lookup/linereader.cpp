@@ -59,7 +59,7 @@ std::string_view LineReader::readLine() {
   }
 }
 
-std::string_view LineReader::takeLines() {
+std::string_view LineReader::takeLines(bool findCtrlZ) {
   if (atEnd()) return {};
   std::size_t stop = 0;
   for (;;) {
@@ -78,7 +78,7 @@ std::string_view LineReader::takeLines() {
   std::string_view lines(buffer_.data() + begin_, stop - begin_);
   begin_ = stop;
   // A Ctrl-Z that starts a line ends the file there.
-  for (std::size_t from = 0;;) {
+  for (std::size_t from = 0; findCtrlZ;) {
     const void* z = std::memchr(lines.data() + from, kCtrlZ, lines.size() - from);
     if (z == nullptr) break;
     const auto at = static_cast<std::size_t>(static_cast<const char*>(z) - lines.data());

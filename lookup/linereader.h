@@ -33,8 +33,12 @@ class LineReader {
 
   // Takes the whole lines that are buffered, as raw bytes (CRs kept, LFs included), reading
   // more when no line end is buffered; the last piece of a file may lack its LF. Stops before a
-  // Ctrl-Z that starts a line. Empty at the end of the file.
-  std::string_view takeLines();
+  // Ctrl-Z that starts a line, unless the caller looks for those itself (findCtrlZ unset) and
+  // calls stopAtCtrlZ() when it meets one. Empty at the end of the file.
+  std::string_view takeLines(bool findCtrlZ = true);
+
+  // Ends the file at a Ctrl-Z that starts a line of the lines last taken.
+  void stopAtCtrlZ() { stoppedAtCtrlZ_ = true; }
 
  private:
   // Reads more bytes after those kept; returns false at the end of the file.

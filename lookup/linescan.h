@@ -10,10 +10,6 @@
 
 namespace zefirano {
 
-// Returns true when bytes hold a CR that is not directly followed by an LF (the last byte
-// counts as followed by nothing).
-bool hasStrayCarriageReturn(std::string_view bytes);
-
 // Which lines a scan hands on.
 class ScanFilter {
  public:
@@ -21,7 +17,7 @@ class ScanFilter {
   static ScanFilter everyLine() { return ScanFilter(nullptr, false); }
   // Lines in which the finder's needle occurs.
   static ScanFilter containing(const SubstringFinder& finder) { return ScanFilter(&finder, false); }
-  // Lines that start with the needle; the finder's needle is LF followed by that text.
+  // Lines that start with a text; the finder's needle is LF followed by that text.
   static ScanFilter lineStart(const SubstringFinder& finder) { return ScanFilter(&finder, true); }
 
   const SubstringFinder* finder() const { return finder_; }
@@ -37,17 +33,15 @@ class ScanFilter {
 
 namespace detail {
 
-// Hands on the line that starts at begin; returns visit's answer and sets next past the line.
-template <class Visit>
-bool visitLineAt(std::string_view lines, std::size_t begin, std::size_t& next, Visit& visit) {
-  const void* lf = std::memchr(lines.data() + begin, '\n', lines.size() - begin);
-  const std::size_t end =
-      lf == nullptr ? lines.size() : static_cast<std::size_t>(static_cast<const char*>(lf) - lines.data());
-  next = end + 1;
-  std::string_view line = lines.substr(begin, end - begin);
-  // Without stray CRs, a CR can only stand right before the LF.
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  return !line.empty() && visit(line);
+inline std::size_t lineEnd(std::string_view lines, std::size_t from) {
+  const void* lf = std::memchr(lines.data() + from, '\n', lines.size() - from);
+  return lf == nullptr ? lines.size()
+                       : static_cast<std::size_t>(static_cast<const char*>(lf) - lines.data());
+}
+
+inline std::size_t lineStart(std::string_view lines, std::size_t at) {
+  const void* lf = ::memrchr(lines.data(), '\n', at);
+  return lf == nullptr ? 0 : static_cast<std::size_t>(static_cast<const char*>(lf) - lines.data()) + 1;
 }
 
 }  // namespace detail
@@ -56,46 +50,56 @@ bool visitLineAt(std::string_view lines, std::size_t begin, std::size_t& next, V
 // dropped, until visit returns true or the file ends. Empty lines are passed over: no entry
 // can match them. A line is handed on exactly as LineReader::readLine would read it.
 //
-// The buffered lines are searched for the needle as a whole, and only the lines in which it
+// The buffered lines are searched as a whole for the needle, and only the lines in which it
 // occurs are split. A CR inside a line is dropped before the line is read, so it could hide a
-// needle from the search: buffers holding such a CR are gone through line by line instead.
+// needle from the search: the same search stops at such CRs, and their lines are handed on too.
+// It also stops at each Ctrl-Z, which ends the file when it starts a line.
 template <class Visit>
 void scanLines(LineReader& reader, const ScanFilter& filter, Visit&& visit) {
   std::string scratch;
   const SubstringFinder* finder = filter.finder();
-  for (std::string_view lines = reader.takeLines(); !lines.empty(); lines = reader.takeLines()) {
-    if (finder == nullptr || hasStrayCarriageReturn(lines)) {
-      for (std::size_t begin = 0; begin < lines.size();) {
-        const void* lf = std::memchr(lines.data() + begin, '\n', lines.size() - begin);
-        const std::size_t end = lf == nullptr ? lines.size()
-                                              : static_cast<std::size_t>(static_cast<const char*>(lf) - lines.data());
-        const std::string_view line = dropCarriageReturns(lines.substr(begin, end - begin), scratch);
-        if (!line.empty() && visit(line)) return;
-        begin = end + 1;
+  // Hands on the line that starts at begin; returns true to stop and sets next past the line.
+  std::size_t next = 0;
+  auto visitLine = [&](std::string_view lines, std::size_t begin) {
+    const std::size_t end = detail::lineEnd(lines, begin);
+    next = end + 1;
+    const std::string_view line = dropCarriageReturns(lines.substr(begin, end - begin), scratch);
+    return !line.empty() && visit(line);
+  };
+  const bool findCtrlZ = finder == nullptr;
+  for (std::string_view lines = reader.takeLines(findCtrlZ); !lines.empty();
+       lines = reader.takeLines(findCtrlZ)) {
+    next = 0;
+    if (finder == nullptr) {
+      while (next < lines.size()) {
+        if (visitLine(lines, next)) return;
       }
       continue;
     }
-    std::size_t next = 0;
+    std::size_t from = 0;
     if (filter.atLineStart()) {
-      // The buffered lines start at a line start; later lines start after an LF.
+      // The first line starts the buffered lines; later ones start after an LF.
       const std::string_view text = std::string_view(finder->needle()).substr(1);
-      if (lines.substr(0, text.size()) == text && detail::visitLineAt(lines, 0, next, visit)) {
+      if (lines.substr(0, text.size()) == text) {
+        if (visitLine(lines, 0)) return;
+        from = next - 1;
+      }
+    }
+    for (;;) {
+      const SubstringFinder::Hit hit = finder->findNeedleOrControl(lines, from);
+      if (hit.position == SubstringFinder::npos) break;
+      if (hit.control && lines[hit.position] == LineReader::kCtrlZ &&
+          (hit.position == 0 || lines[hit.position - 1] == '\n')) {
+        reader.stopAtCtrlZ();
         return;
       }
-      for (std::size_t hit = finder->find(lines, next == 0 ? 0 : next - 1);
-           hit != SubstringFinder::npos; hit = finder->find(lines, next - 1)) {
-        if (detail::visitLineAt(lines, hit + 1, next, visit)) return;
-        if (next >= lines.size()) break;
-      }
-    } else {
-      for (std::size_t hit = finder->find(lines); hit != SubstringFinder::npos;
-           hit = finder->find(lines, next)) {
-        const void* lf = ::memrchr(lines.data(), '\n', hit);
-        const std::size_t begin =
-            lf == nullptr ? 0 : static_cast<std::size_t>(static_cast<const char*>(lf) - lines.data()) + 1;
-        if (detail::visitLineAt(lines, begin, next, visit)) return;
-        if (next >= lines.size()) break;
-      }
+      const std::size_t begin = hit.control || !filter.atLineStart()
+                                    ? detail::lineStart(lines, hit.position)
+                                    : hit.position + 1;
+      if (visitLine(lines, begin)) return;
+      if (next >= lines.size()) break;
+      // Line starts are found by the LF before them.
+      from = filter.atLineStart() ? next - 1 : next;
     }
   }
 }

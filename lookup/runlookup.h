@@ -18,7 +18,7 @@ inline constexpr std::string_view kDivider = "----------------------------------
 inline constexpr int kLineCap = 100;
 // The read buffer: large enough to read fast, small enough to stay in the cache and to cost
 // few page faults in a short-lived process.
-inline constexpr std::size_t kReadBufferSize = 128 * 1024;
+inline constexpr std::size_t kReadBufferSize = 64 * 1024;
 // The progress maximum during the sweep: one more than the files it reads.
 inline constexpr int kSweepProgressMaximum = 39;
 

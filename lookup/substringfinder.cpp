@@ -2,48 +2,153 @@
 
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace zefirano {
+namespace {
+
+using Hit = SubstringFinder::Hit;
+constexpr std::size_t npos = SubstringFinder::npos;
+
+// The search proper: from a position, the first occurrence of the needle, or also the first
+// stray CR or Ctrl-Z when withControls is set. The needle is at least one byte long.
+using Search = Hit (*)(const char* h, std::size_t n, std::size_t from, const std::string& needle,
+                       bool withControls);
+
+bool occursAt(const char* h, std::size_t i, const std::string& needle) {
+  return std::memcmp(h + i + 1, needle.data() + 1, needle.size() - 1) == 0;
+}
+
+// Checks the positions one by one; for the tail of a haystack and for other processors.
+Hit searchPlain(const char* h, std::size_t n, std::size_t from, const std::string& needle,
+                bool withControls) {
+  const std::size_t k = needle.size();
+  for (std::size_t i = from; i < n; ++i) {
+    if (withControls && ((h[i] == '\r' && (i + 1 == n || h[i + 1] != '\n')) || h[i] == '\x1A')) {
+      return {i, true};
+    }
+    if (i + k <= n && h[i] == needle.front() && occursAt(h, i, needle)) return {i, false};
+  }
+  return {};
+}
+
+#if defined(__x86_64__)
+
+// Both vector versions compare a block of positions with the needle's first byte and, shifted
+// by the needle's length, with its last byte; only positions where both agree are compared in
+// full. The same block also shows the CRs whose next byte is no LF, and the Ctrl-Z bytes.
+Hit searchSse2(const char* h, std::size_t n, std::size_t from, const std::string& needle,
+               bool withControls) {
+  const std::size_t k = needle.size();
+  const std::size_t reach = k > 1 ? k - 1 : 1;  // the farthest byte a block looks at, past 16
+  const __m128i first = _mm_set1_epi8(needle.front());
+  const __m128i last = _mm_set1_epi8(needle.back());
+  const __m128i carriageReturn = _mm_set1_epi8('\r');
+  const __m128i lineFeed = _mm_set1_epi8('\n');
+  const __m128i ctrlZ = _mm_set1_epi8('\x1A');
+  std::size_t i = from;
+  for (; i + reach + 16 <= n; i += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + k - 1));
+    auto candidates = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+    unsigned stray = 0;
+    if (withControls) {
+      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + 1));
+      stray = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+          _mm_andnot_si128(_mm_cmpeq_epi8(next, lineFeed), _mm_cmpeq_epi8(a, carriageReturn)),
+          _mm_cmpeq_epi8(a, ctrlZ))));
+    }
+    for (unsigned any = candidates | stray; any != 0; any &= any - 1) {
+      const auto bit = static_cast<unsigned>(__builtin_ctz(any));
+      if ((stray >> bit) & 1u) return {i + bit, true};
+      if (occursAt(h, i + bit, needle)) return {i + bit, false};
+    }
+  }
+  return searchPlain(h, n, i, needle, withControls);
+}
+
+// Compares 32 positions: candidates of the needle, and stray CRs and Ctrl-Z bytes.
+__attribute__((target("avx2"), always_inline)) inline void avx2Block(
+    const char* p, std::size_t k, __m256i first, __m256i last, __m256i carriageReturn,
+    __m256i lineFeed, __m256i ctrlZ, __m256i& candidates, __m256i& stray) {
+  const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + k - 1));
+  const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
+  candidates = _mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, last));
+  stray = _mm256_or_si256(
+      _mm256_andnot_si256(_mm256_cmpeq_epi8(next, lineFeed), _mm256_cmpeq_epi8(a, carriageReturn)),
+      _mm256_cmpeq_epi8(a, ctrlZ));
+}
+
+__attribute__((target("avx2"))) Hit searchAvx2(const char* h, std::size_t n, std::size_t from,
+                                               const std::string& needle, bool withControls) {
+  const std::size_t k = needle.size();
+  const std::size_t reach = k > 1 ? k - 1 : 1;
+  const __m256i first = _mm256_set1_epi8(needle.front());
+  const __m256i last = _mm256_set1_epi8(needle.back());
+  const __m256i carriageReturn = _mm256_set1_epi8('\r');
+  // With withControls unset no byte equals these: no CR is ever taken for a stray one, and a
+  // CR is never taken for a Ctrl-Z.
+  const __m256i lineFeed = withControls ? _mm256_set1_epi8('\n') : _mm256_set1_epi8('\r');
+  const __m256i ctrlZ = withControls ? _mm256_set1_epi8('\x1A') : _mm256_set1_epi8('\r');
+  std::size_t i = from;
+  // Two blocks of 32 positions a round; most rounds find nothing and cost one test.
+  for (; i + reach + 64 <= n; i += 64) {
+    __m256i c0, s0, c1, s1;
+    avx2Block(h + i, k, first, last, carriageReturn, lineFeed, ctrlZ, c0, s0);
+    avx2Block(h + i + 32, k, first, last, carriageReturn, lineFeed, ctrlZ, c1, s1);
+    const __m256i any = _mm256_or_si256(_mm256_or_si256(c0, s0), _mm256_or_si256(c1, s1));
+    if (_mm256_testz_si256(any, any)) continue;
+    const __m256i candidateBlocks[2] = {c0, c1};
+    const __m256i strayBlocks[2] = {s0, s1};
+    for (std::size_t half = 0; half < 2; ++half) {
+      const auto candidates = static_cast<unsigned>(_mm256_movemask_epi8(candidateBlocks[half]));
+      const auto stray = static_cast<unsigned>(_mm256_movemask_epi8(strayBlocks[half]));
+      const std::size_t base = i + 32 * half;
+      for (unsigned bits = candidates | stray; bits != 0; bits &= bits - 1) {
+        const auto bit = static_cast<unsigned>(__builtin_ctz(bits));
+        if ((stray >> bit) & 1u) return {base + bit, true};
+        if (occursAt(h, base + bit, needle)) return {base + bit, false};
+      }
+    }
+  }
+  return searchSse2(h, n, i, needle, withControls);
+}
+
+Search chooseSearch() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") ? searchAvx2 : searchSse2;
+}
+
+#else
+
+Search chooseSearch() { return searchPlain; }
+
+#endif
+
+const Search kSearch = chooseSearch();
+
+}  // namespace
 
 SubstringFinder::SubstringFinder(std::string_view needle) : needle_(needle) {}
 
 std::size_t SubstringFinder::find(std::string_view haystack, std::size_t from) const {
-  const std::size_t k = needle_.size();
-  const std::size_t n = haystack.size();
-  if (k == 0 || from > n || n - from < k) return npos;
-  const char* h = haystack.data();
-  if (k == 1) {
-    const void* hit = std::memchr(h + from, needle_[0], n - from);
-    return hit == nullptr ? npos : static_cast<std::size_t>(static_cast<const char*>(hit) - h);
+  if (needle_.empty() || from >= haystack.size()) return npos;
+  if (needle_.size() == 1) {
+    const void* hit = std::memchr(haystack.data() + from, needle_[0], haystack.size() - from);
+    return hit == nullptr ? npos
+                          : static_cast<std::size_t>(static_cast<const char*>(hit) - haystack.data());
   }
-  std::size_t i = from;
-#if defined(__SSE2__)
-  const __m128i first = _mm_set1_epi8(needle_.front());
-  const __m128i last = _mm_set1_epi8(needle_.back());
-  const char* inner = needle_.data() + 1;
-  const std::size_t innerSize = k - 2;
-  // Blocks of 16 starting positions whose whole needle span lies inside the haystack.
-  for (; i + k - 1 + 16 <= n; i += 16) {
-    const __m128i blockFirst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i));
-    const __m128i blockLast = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + k - 1));
-    auto mask = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_and_si128(_mm_cmpeq_epi8(blockFirst, first), _mm_cmpeq_epi8(blockLast, last))));
-    while (mask != 0) {
-      const auto bit = static_cast<std::size_t>(__builtin_ctz(mask));
-      if (std::memcmp(h + i + bit + 1, inner, innerSize) == 0) return i + bit;
-      mask &= mask - 1;
-    }
-  }
-#endif
-  for (; i + k <= n; ++i) {
-    if (h[i] == needle_.front() && std::memcmp(h + i + 1, needle_.data() + 1, k - 1) == 0) {
-      return i;
-    }
-  }
-  return npos;
+  return kSearch(haystack.data(), haystack.size(), from, needle_, false).position;
+}
+
+SubstringFinder::Hit SubstringFinder::findNeedleOrControl(std::string_view haystack,
+                                                                      std::size_t from) const {
+  if (needle_.empty() || from >= haystack.size()) return {};
+  return kSearch(haystack.data(), haystack.size(), from, needle_, true);
 }
 
 }  // namespace zefirano

@@ -7,18 +7,29 @@
 
 namespace zefirano {
 
-// Finds a fixed needle in haystacks. Candidates are found 16 bytes at a time by comparing the
-// needle's first and last bytes, then checked in full; this is much faster than glibc's memmem
-// for the short, common needles of dictionary queries.
+// Finds a fixed needle in haystacks. Candidates are found 16 or 32 bytes at a time (SSE2, or
+// AVX2 where the processor has it) by comparing the needle's first and last bytes, then checked
+// in full; this is much faster than glibc's memmem for the short, common needles of queries.
 class SubstringFinder {
  public:
   static constexpr std::size_t npos = std::string_view::npos;
+
+  // Where a search stopped: an occurrence of the needle, or a control byte that needs a look.
+  struct Hit {
+    std::size_t position = npos;
+    bool control = false;
+  };
 
   // Prepares the search for needle, which must not be empty.
   explicit SubstringFinder(std::string_view needle);
 
   // Returns the offset of the first occurrence in haystack at or after from, or npos.
   std::size_t find(std::string_view haystack, std::size_t from = 0) const;
+
+  // Returns the first place at or after from that holds the needle or a control byte: a CR
+  // that is not directly followed by an LF (a CR in the last byte counts), or a Ctrl-Z. All are
+  // found in the same pass over the bytes.
+  Hit findNeedleOrControl(std::string_view haystack, std::size_t from = 0) const;
 
   const std::string& needle() const { return needle_; }
 

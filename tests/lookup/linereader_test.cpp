@@ -9,6 +9,7 @@
 
 #include "lookup/dictionaryfile.h"
 #include "lookup/linescan.h"
+#include "lookup/substringfinder.h"
 #include "tests/support/tempfolder.h"
 
 namespace zefirano {
@@ -101,12 +102,53 @@ TEST(LineScan, HandsOnTheNonEmptyLinesAsTheReaderReadsThem) {
   EXPECT_EQ(scanAllLines(bytes, 4096), expected);
 }
 
-TEST(StrayCarriageReturn, TellsTerminatorsFromStrayOnes) {
-  EXPECT_FALSE(hasStrayCarriageReturn("A\r\nB\r\n"));
-  EXPECT_FALSE(hasStrayCarriageReturn("A\nB\n"));
-  EXPECT_TRUE(hasStrayCarriageReturn("A\r\nB\rC\n"));
-  EXPECT_TRUE(hasStrayCarriageReturn("A\r"));
-  EXPECT_TRUE(hasStrayCarriageReturn(std::string(10000, '\n') + "\r\r\n"));
+struct HitCase {
+  const char* name;
+  std::string needle;
+  std::string haystack;
+  std::size_t from;
+  std::size_t position;
+  bool stray;
+};
+
+class NeedleOrControl : public ::testing::TestWithParam<HitCase> {};
+
+TEST_P(NeedleOrControl, StopsAtTheFirstOfEither) {
+  const SubstringFinder finder(GetParam().needle);
+  const SubstringFinder::Hit hit = finder.findNeedleOrControl(GetParam().haystack, GetParam().from);
+  EXPECT_EQ(hit.position, GetParam().position);
+  if (hit.position != SubstringFinder::npos) {
+    EXPECT_EQ(hit.control, GetParam().stray);
+  }
+}
+
+const std::string kLong(100, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NeedleOrControl,
+    ::testing::Values(
+        HitCase{"Needle", "CAT", kLong + "A\r\nCAT\r\n", 0, 103, false},
+        HitCase{"TerminatorIsNoStray", "Q", kLong + "\r\n" + kLong + "\r\n", 0, SubstringFinder::npos, false},
+        HitCase{"StrayBeforeNeedle", "CAT", kLong + "C\rAT CAT\n", 0, 101, true},
+        HitCase{"StrayAtTheEnd", "CAT", kLong + "\r", 0, 100, true},
+        HitCase{"StrayInsideAVectorBlock", "ZZ", std::string(40, 'a') + "\r\r\n" + kLong, 0, 40, true},
+        HitCase{"NeedleAtTheVeryEnd", "CAT", kLong + "CAT", 0, 100, false},
+        HitCase{"SingleByteNeedle", "=", kLong + "=", 0, 100, false},
+        HitCase{"FromPassesEarlierHits", "CAT", "CAT" + kLong + "CAT", 1, 103, false},
+        HitCase{"NeedleLongerThanTheRest", "CATS", kLong + "CAT", 0, SubstringFinder::npos, false},
+        HitCase{"CtrlZ", "CAT", kLong + "\x1A" "CAT", 0, 100, true},
+        HitCase{"CtrlZInTheTail", "CAT", "ab\x1A", 0, 2, true}),
+    testing::CaseName());
+
+TEST(SubstringFinder, FindsEveryOccurrenceLikeStringFind) {
+  std::string haystack;
+  for (int i = 0; i < 500; ++i) haystack += (i % 7 == 0) ? "CAT" : (i % 3 == 0 ? "CA" : "xT");
+  for (const std::string needle : {"CAT", "C", "TxT", "CACAT", "xTC"}) {
+    const SubstringFinder finder(needle);
+    for (std::size_t from = 0; from <= haystack.size(); from += 13) {
+      EXPECT_EQ(finder.find(haystack, from), haystack.find(needle, from)) << needle << " " << from;
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,21 @@
+// A deterministic generator of a realistic dictionary folder, for benchmarks.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zefirano::bench {
+
+// Writes the 38 files of the sweep into folder (created if needed): English headwords and
+// phrases in capitals, Italian parts, CR LF line ends, about totalBytes in all, spread over the
+// initials as in an English dictionary. The same size always gives the same bytes.
+void generateDictionary(const std::string& folder, std::size_t totalBytes);
+
+// Headwords on the first and on the last line of ei_S.txt, the largest file; no other line
+// holds them. A headword that no file holds.
+inline constexpr std::string_view kFirstHeadword = "SFIRSTWORD";
+inline constexpr std::string_view kLastHeadword = "SLASTWORD";
+inline constexpr std::string_view kMissingHeadword = "SQQQ";
+
+}  // namespace zefirano::bench

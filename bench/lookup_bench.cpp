@@ -1,0 +1,70 @@
+// Micro-benchmarks of the headword lookup and the sweep on a generated 100 MB dictionary.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "bench/dictgen.h"
+#include "lookup/runlookup.h"
+
+namespace {
+
+using namespace zefirano;
+
+// The dictionary is generated once, beside the benchmark, and reused by later runs.
+const DictionaryFolder& benchDictionary() {
+  static const DictionaryFolder folder = [] {
+    const std::string path = programFolder() + "bench-dizionari";
+    if (!std::filesystem::exists(path + "/ei_Z.txt")) bench::generateDictionary(path, 100'000'000);
+    return DictionaryFolder(path);
+  }();
+  return folder;
+}
+
+std::int64_t bytesOf(const std::string& path) {
+  return static_cast<std::int64_t>(std::filesystem::file_size(path));
+}
+
+std::int64_t sweepBytes() {
+  std::int64_t total = 0;
+  for (unsigned char initial : kSweepInitials) {
+    total += bytesOf(benchDictionary().filePath(std::string(1, static_cast<char>(initial))));
+  }
+  return total;
+}
+
+void lookUp(benchmark::State& state, std::string_view query, bool sweep, std::int64_t bytes) {
+  const DictionaryFolder& folder = benchDictionary();
+  LineList lines;
+  PlainProgress progress;
+  for (auto _ : state) {
+    RunLookup(query, sweep, folder, lines, progress);
+    benchmark::DoNotOptimize(lines.count());
+  }
+  state.counters["lines"] = lines.count();
+  if (bytes > 0) state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+void BM_HeadwordHitFirstLine(benchmark::State& state) {
+  lookUp(state, bench::kFirstHeadword, false, 0);
+}
+void BM_HeadwordHitLastLine(benchmark::State& state) {
+  lookUp(state, bench::kLastHeadword, false, bytesOf(benchDictionary().filePath("S")));
+}
+void BM_HeadwordMiss(benchmark::State& state) {
+  lookUp(state, bench::kMissingHeadword, false, bytesOf(benchDictionary().filePath("S")));
+}
+void BM_SweepFoundNowhere(benchmark::State& state) { lookUp(state, "QQQZ", true, sweepBytes()); }
+void BM_SweepRare(benchmark::State& state) { lookUp(state, bench::kLastHeadword, true, sweepBytes()); }
+void BM_SweepCommonHitsTheCap(benchmark::State& state) { lookUp(state, "ER", true, 0); }
+
+BENCHMARK(BM_HeadwordHitFirstLine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeadwordHitLastLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadwordMiss)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SweepFoundNowhere)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SweepRare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SweepCommonHitsTheCap)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

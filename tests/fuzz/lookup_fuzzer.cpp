@@ -1,0 +1,100 @@
+// libFuzzer target: the fast lookup against the plain reference on arbitrary file bytes.
+//
+// The first input byte picks the query and the read buffer's size; the rest is split at the
+// first 0xFF byte into the files ei_C.txt and ei_É.txt. Any difference aborts.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "lookup/ioerror.h"
+#include "lookup/runlookup.h"
+#include "tests/support/reference.h"
+
+namespace {
+
+using namespace zefirano;
+
+const std::string& dictionaryPath() {
+  static const std::string path = [] {
+    std::string pattern = "/tmp/zefirano-fuzz-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    for (unsigned char initial : kSweepInitials) {
+      const std::string name = DictionaryFolder(pattern).filePath(
+          std::string_view(reinterpret_cast<const char*>(&initial), 1));
+      std::ofstream(name, std::ios::binary).flush();
+    }
+    return pattern;
+  }();
+  return path;
+}
+
+void writeFile(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+class Progress : public ProgressSink {
+ public:
+  int position() const override { return position_; }
+  void setPosition(int value) override {
+    position_ = value;
+    outcome.positions.push_back(value);
+  }
+  void setMaximum(int value) override { outcome.maximum = value; }
+
+  reference::Outcome outcome;
+
+ private:
+  int position_ = 0;
+};
+
+const char* const kQueries[] = {"CAT", "C", "A", "AT", "CAT ==", "=", "T == G", "\xC9", "CAT\r\n",
+                                "\x1A", "C T"};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::string query = kQueries[data[0] % (sizeof kQueries / sizeof kQueries[0])];
+  const std::size_t bufferSize = 1 + data[0] / 11u * 7u;
+  const std::size_t cut = input.find('\xFF');
+  const std::string_view first = input.substr(0, cut);
+  const std::string_view second = cut == std::string_view::npos ? std::string_view() : input.substr(cut + 1);
+
+  const DictionaryFolder folder(dictionaryPath());
+  writeFile(folder.filePath("C"), first);
+  writeFile(folder.filePath("\xC9"), second);
+  const reference::Files files = {{"ei_C.txt", std::string(first)},
+                                  {"ei_\xC3\x89.txt", std::string(second)}};
+  for (bool sweep : {false, true}) {
+    reference::Files all = files;
+    for (unsigned char initial : kSweepInitials) {
+      const std::string name = std::filesystem::path(folder.filePath(
+          std::string_view(reinterpret_cast<const char*>(&initial), 1))).filename().string();
+      all.emplace(name, "");
+    }
+    const reference::Outcome expected = reference::runLookup(query, sweep, all);
+    LineList list;
+    Progress progress;
+    try {
+      RunLookup(query, sweep, folder, list, progress, bufferSize);
+    } catch (const IoError& error) {
+      progress.outcome.error = error.what();
+    }
+    progress.outcome.lines = list.lines();
+    progress.outcome.sweepEnded = list.hasSweepEnded();
+    if (!(progress.outcome == expected)) {
+      std::fprintf(stderr, "difference for query %s, sweep %d, buffer %zu\n", query.c_str(),
+                   sweep ? 1 : 0, bufferSize);
+      std::abort();
+    }
+  }
+  return 0;
+}
