@@ -28,7 +28,7 @@ constexpr const char* kUsageText =
     "  -h, --help             show this help\n"
     "\n"
     "SELECTION is cleaned as the window cleans a selection: trailing blanks and punctuation\n"
-    "are cut off and the letters a-z put in capitals.\n"
+    "are cut off and the letters put in capitals.\n"
     "Exit status: 0 entries printed, 1 none found, 2 input/output error, 64 usage error.\n";
 
 // Writes each result line to standard output as it comes, in UTF-8.
@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
   static char outputBuffer[1 << 16];
   std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
 
-  const std::string query = zefirano::CleanQuery(zefirano::windows1252FromUtf8(argv[optind]));
+  const std::string query =
+      zefirano::upperCaseLetters(zefirano::CleanQuery(zefirano::windows1252FromUtf8(argv[optind])));
   if (query.empty()) return kNotFound;
 
   PrintedLines lines;

@@ -47,8 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"AccentedInitial", {"\xC3\x89LITE"}, 0, "\xC3\x89LITE == \xC3\x89LITE\n", ""},
         CliCase{"NotFound", {"catamaran"}, 1, "", ""},
         CliCase{"CleansToNothing", {" ?! "}, 1, "", ""},
-        // Only a-z go to capitals: a lower-case accent names a file of its own.
-        CliCase{"LowerCaseAccentedInitial", {"\xC3\xA9lite"}, 2, "", "zefirano-lookup: File not found\n"},
+        // Accented letters go to capitals as in the window's query box.
+        CliCase{"LowerCaseAccentedInitial", {"\xC3\xA9lite"}, 0, "\xC3\x89LITE == \xC3\x89LITE\n", ""},
         CliCase{"Sweep",
                 {"--sweep", "cat"},
                 0,

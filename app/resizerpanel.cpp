@@ -1,0 +1,111 @@
+#include "app/resizerpanel.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The controls of the layout: named widgets, not the inner parts of Qt's widgets.
+bool isControl(const QObject* object) {
+  return object->isWidgetType() && !object->objectName().isEmpty() &&
+         !object->objectName().startsWith(QStringLiteral("qt_"));
+}
+
+bool hasFont(const QWidget* control) { return qobject_cast<const QProgressBar*>(control) == nullptr; }
+
+QSize clientSize(const QWidget* control) {
+  if (const auto* frame = qobject_cast<const QFrame*>(control)) return frame->contentsRect().size();
+  return control->size();
+}
+
+// Rounds halves to even, as the layout always has.
+int roundToInt(double value) { return static_cast<int>(std::nearbyint(value)); }
+
+}  // namespace
+
+ResizerPanel::ResizerPanel(QSize designSize, QWidget* parent)
+    : QFrame(parent), designSize_(designSize) {
+  setFrameStyle(QFrame::Panel | QFrame::Raised);
+  setLineWidth(1);
+}
+
+void ResizerPanel::setActive(bool active) {
+  active_ = active;
+  if (!active_) {
+    records_.clear();
+    captured_ = false;
+  }
+}
+
+void ResizerPanel::resizeEvent(QResizeEvent* event) {
+  QFrame::resizeEvent(event);
+  if (!active_) return;
+  if (!captured_ || allowChanges_) capture();
+  rescale();
+}
+
+void ResizerPanel::capture() {
+  records_.clear();
+  captureChildren(this);
+  captured_ = true;
+}
+
+void ResizerPanel::captureChildren(QWidget* parent) {
+  const QSize parentSize = parent == this ? designSize_ : parent->size();
+  for (QObject* child : parent->children()) {
+    if (!isControl(child)) continue;
+    auto* control = static_cast<QWidget*>(child);
+    Record record;
+    record.control = control;
+    if (parentSize.width() > 0 && parentSize.height() > 0) {
+      record.rescaled = true;
+      record.left = double(control->x()) / parentSize.width();
+      record.top = double(control->y()) / parentSize.height();
+      record.width = double(control->width()) / parentSize.width();
+      record.height = double(control->height()) / parentSize.height();
+    }
+    const QSize client = clientSize(control);
+    if (hasFont(control) && client.width() > 0 && client.height() > 0) {
+      record.fontRescaled = true;
+      record.pointsPerWidth = double(control->font().pointSize()) / client.width();
+      record.pointsPerHeight = double(control->font().pointSize()) / client.height();
+    }
+    records_.push_back(record);
+    captureChildren(control);
+  }
+}
+
+void ResizerPanel::rescale() {
+  // Painting waits until every control has its place: one repaint per size change. The panel
+  // is not hidden meanwhile, which would take the keyboard focus away.
+  setUpdatesEnabled(false);
+  for (const Record& record : records_) {
+    QWidget* control = record.control;
+    if (control == nullptr) continue;
+    if (record.rescaled) {
+      const QWidget* parent = control->parentWidget();
+      const double w = parent->width();
+      const double h = parent->height();
+      control->setGeometry(roundToInt(record.left * w), roundToInt(record.top * h),
+                           roundToInt(record.width * w), roundToInt(record.height * h));
+    }
+    if (record.fontRescaled) {
+      const QSize client = clientSize(control);
+      // A hair above the product, so that exact multiples do not fall short by rounding.
+      const double points = std::min(record.pointsPerWidth * client.width(),
+                                     record.pointsPerHeight * client.height()) + 1e-9;
+      QFont font = control->font();
+      font.setPointSize(std::max(1, static_cast<int>(points)));
+      control->setFont(font);
+    }
+    // Labels that fit their text take its size in the new font; their place stays.
+    if (auto* label = qobject_cast<QLabel*>(control); label != nullptr && label->property("autoSize").toBool()) {
+      label->resize(label->sizeHint());
+    }
+  }
+  setUpdatesEnabled(true);
+}

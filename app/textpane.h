@@ -1,0 +1,22 @@
+// The window's multi-line text boxes.
+#pragma once
+
+#include <QPlainTextEdit>
+
+// A word-wrapping text box without scroll bars whose context menu is the window's popup menu.
+class TextPane : public QPlainTextEdit {
+  Q_OBJECT
+
+ public:
+  explicit TextPane(QWidget* parent = nullptr);
+
+  // Returns the number of lines the pane shows: a wrapped line counts once per displayed line,
+  // and an empty pane has none.
+  int displayedLineCount() const;
+
+  // Returns the selected text with line breaks as CR LF.
+  QString selectedTextCrLf() const;
+
+  // Returns the whole text with line breaks as CR LF.
+  QString textCrLf() const;
+};

@@ -1,0 +1,26 @@
+#include "app/zefiranoapplication.h"
+
+#include <exception>
+
+#include "app/errorbox.h"
+
+namespace zefirano {
+
+ZefiranoApplication::ZefiranoApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  setApplicationName(QStringLiteral("zefirano"));
+  setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
+  setApplicationVersion(QStringLiteral("1.0"));
+}
+
+bool ZefiranoApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& error) {
+    showErrorBox(QString::fromUtf8(error.what()));
+  } catch (...) {
+    showErrorBox(QStringLiteral("Unknown error"));
+  }
+  return true;
+}
+
+}  // namespace zefirano

@@ -1,0 +1,429 @@
+// The window driven as a user drives it, under the offscreen platform.
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/errorbox.h"
+#include "app/facebutton.h"
+#include "app/linklabel.h"
+#include "app/resizerpanel.h"
+#include "app/textpane.h"
+#include "app/tform1.h"
+#include "app/zefiranoapplication.h"
+#include "lookup/dictionaryfolder.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// Writes the dictionary beside this test program, where the window looks for it.
+void writeDictionary() {
+  const std::string folder = zefirano::programFolder() + "dizionari";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  auto write = [&](const std::string& name, const std::string& bytes) {
+    std::ofstream(folder + "/" + name, std::ios::binary) << bytes;
+  };
+  const char* const names[] = {"\xC3\x89", "\xC3\x80", "0", "1", "2", "3", "4", "5", "6", "7", "8",
+                               "9", "A", "B", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
+                               "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
+  for (const char* initial : names) write(std::string("ei_") + initial + ".txt", "");
+  std::string c = "CAT == GATTO\r\nCATCH == PRENDERE\r\nCAF\xC9 == BAR\r\n";
+  // Long entries that wrap in the result pane.
+  for (int i = 0; i < 80; ++i) c += "CATALOGUE" + std::to_string(i) + " == " + std::string(150, 'c') + "\r\n";
+  write("ei_C.txt", c);
+  write("ei_E.txt", "EDUCATION == ISTRUZIONE\r\n");
+  write("ei_\xC3\x89.txt", "\xC9LITE == \xC9LITE\r\n");
+}
+
+// Closes the next modal box as a user would, keeping what it showed.
+struct ModalBox {
+  QString title;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  int buttons = 0;
+  bool seen = false;
+
+  void closeWhenShown() {
+    QTimer::singleShot(10, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) {
+        closeWhenShown();
+        return;
+      }
+      seen = true;
+      title = box->windowTitle();
+      text = box->text();
+      icon = box->icon();
+      buttons = static_cast<int>(box->buttons().size());
+      box->accept();
+    });
+  }
+};
+
+}  // namespace
+
+class TForm1Test : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { writeDictionary(); }
+
+  void init() {
+    form_ = new TForm1;
+    Form1 = form_;
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_));
+    form_->setWindowState(Qt::WindowNoState);
+    form_->resize(701, 527);
+    QTest::qWait(10);
+    form_->activateWindow();
+    form_->Memo2->setFocus();
+    QGuiApplication::clipboard()->clear();
+  }
+
+  void cleanup() {
+    delete form_;
+    Form1 = nullptr;
+  }
+
+  void storedLayout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("at701");
+    QTest::addColumn<QRect>("at1402");
+    QTest::newRow("GroupBox1") << "GroupBox1" << QRect(8, 8, 681, 513) << QRect(16, 16, 1362, 1026);
+    QTest::newRow("Memo2") << "Memo2" << QRect(8, 104, 665, 207) << QRect(16, 208, 1330, 414);
+    QTest::newRow("Memo1") << "Memo1" << QRect(8, 336, 665, 169) << QRect(16, 672, 1330, 338);
+    QTest::newRow("CheckBox1") << "CheckBox1" << QRect(480, 84, 193, 17) << QRect(960, 168, 386, 34);
+    QTest::newRow("ProgressBar1") << "ProgressBar1" << QRect(112, 315, 425, 17) << QRect(224, 630, 850, 34);
+    QTest::newRow("RzButton1") << "RzButton1" << QRect(600, 24, 73, 33) << QRect(1200, 48, 146, 66);
+    QTest::newRow("RzPanel1") << "RzPanel1" << QRect(8, 24, 585, 57) << QRect(16, 48, 1170, 114);
+    QTest::newRow("Edit1") << "Edit1" << QRect(72, 16, 601, 24) << QRect(144, 32, 1202, 48);
+    QTest::newRow("Button1") << "Button1" << QRect(80, 360, 425, 25) << QRect(160, 720, 850, 50);
+  }
+
+  void storedLayout() {
+    QFETCH(QString, name);
+    QFETCH(QRect, at701);
+    QFETCH(QRect, at1402);
+    auto* control = form_->findChild<QWidget*>(name);
+    QVERIFY(control != nullptr);
+    QCOMPARE(form_->NoBDEResizerPanel1->geometry(), QRect(0, 0, 701, 527));
+    QCOMPARE(control->geometry(), at701);
+    form_->resize(1402, 1054);
+    QCOMPARE(control->geometry(), at1402);
+    // Every layout comes from the first proportions: no drift after a round trip.
+    form_->resize(333, 777);
+    form_->resize(701, 527);
+    QCOMPARE(control->geometry(), at701);
+  }
+
+  void fontsFollowTheSizeAndNeverFallBelowOnePoint() {
+    QCOMPARE(form_->Memo2->font().pointSize(), 10);
+    QCOMPARE(form_->RzURLLabel1->font().pointSize(), 9);
+    form_->resize(1402, 1054);
+    QCOMPARE(form_->Memo2->font().pointSize(), 20);
+    QCOMPARE(form_->Button1->font().pointSize(), 28);
+    form_->resize(30, 20);
+    for (QWidget* control : form_->NoBDEResizerPanel1->findChildren<QWidget*>()) {
+      if (control->objectName().isEmpty() || control->objectName().startsWith("qt_")) continue;
+      QVERIFY2(control->font().pointSize() >= 1, qPrintable(control->objectName()));
+    }
+  }
+
+  void resizingKeepsTheFocus() {
+    form_->CheckBox1->setFocus();
+    form_->resize(1000, 800);
+    QCOMPARE(QApplication::focusWidget(), form_->CheckBox1);
+  }
+
+  void tabOrder() {
+    form_->Memo2->setFocus();
+    QWidget* expected[] = {form_->Memo1, form_->CheckBox1, form_->RzButton1, form_->Memo2};
+    for (QWidget* next : expected) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), next);
+    }
+  }
+
+  void enterStartsANewLineInATextBox() {
+    QTest::keyClicks(form_->Memo2, "a");
+    QTest::keyClick(form_->Memo2, Qt::Key_Return);
+    QTest::keyClicks(form_->Memo2, "b");
+    QCOMPARE(form_->Memo2->toPlainText(), QString("a\nb"));
+  }
+
+  void functionKeysActFromEveryControl_data() {
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("Memo2") << "Memo2";
+    QTest::newRow("Memo1") << "Memo1";
+    QTest::newRow("CheckBox1") << "CheckBox1";
+    QTest::newRow("RzButton1") << "RzButton1";
+  }
+
+  void functionKeysActFromEveryControl() {
+    QFETCH(QString, focused);
+    auto* control = form_->findChild<QWidget*>(focused);
+    form_->Memo2->setPlainText("the cat sat");
+    QTextCursor cursor = form_->Memo2->textCursor();
+    cursor.setPosition(4);
+    cursor.setPosition(7, QTextCursor::KeepAnchor);
+    form_->Memo2->setTextCursor(cursor);
+    control->setFocus();
+
+    QTest::keyClick(control, Qt::Key_F2);  // Traduci
+    QCOMPARE(form_->Memo1->toPlainText(), QString("CAT == GATTO"));
+    QCOMPARE(form_->Edit1->text(), QString("CAT"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("cat"));
+
+    QGuiApplication::clipboard()->setText("dog ");
+    QTest::keyClick(control, Qt::Key_F3);  // pastes over the selection of the source pane
+    QCOMPARE(form_->Memo2->toPlainText(), QString("the dog  sat"));
+    QCOMPARE(QApplication::focusWidget(), control);
+
+    QTest::keyClick(control, Qt::Key_F4);  // copies the result pane
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("CAT == GATTO"));
+    QCOMPARE(QApplication::focusWidget(), form_->Memo1);
+    QCOMPARE(form_->Memo1->textCursor().selectedText(), QString("CAT == GATTO"));
+  }
+
+  void functionKeysWithModifiersDoNothing_data() {
+    QTest::addColumn<int>("modifier");
+    QTest::newRow("Shift") << int(Qt::ShiftModifier);
+    QTest::newRow("Ctrl") << int(Qt::ControlModifier);
+    QTest::newRow("Alt") << int(Qt::AltModifier);
+  }
+
+  void functionKeysWithModifiersDoNothing() {
+    QFETCH(int, modifier);
+    form_->Memo2->setPlainText("cat");
+    form_->Memo2->selectAll();
+    QGuiApplication::clipboard()->setText("held");
+    for (Qt::Key key : {Qt::Key_F2, Qt::Key_F3, Qt::Key_F4}) {
+      QTest::keyClick(form_->Memo2, key, Qt::KeyboardModifiers(modifier));
+    }
+    QCOMPARE(form_->Memo1->toPlainText(), QString());
+    QCOMPARE(form_->Memo2->toPlainText(), QString("cat"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("held"));
+  }
+
+  void f2CleansTheSelectionThroughTheClipboard_data() {
+    QTest::addColumn<QString>("selection");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("results");
+    QTest::newRow("stops") << "cat . . ." << "CAT" << "CAT == GATTO";
+    QTest::newRow("fourth stop stays") << "cat . . . ." << "CAT ." << "";
+    QTest::newRow("line break stays") << "cat\nsat" << "CAT\r\nSAT" << "";
+    QTest::newRow("accented capitals") << "caf\u00e9!" << "CAF\u00c9" << "CAF\u00c9 == BAR";
+    QTest::newRow("accented initial") << "\u00e9lite" << "\u00c9LITE" << "\u00c9LITE == \u00c9LITE";
+    QTest::newRow("outside the code page") << "cat\u2192s" << "CAT?S" << "";
+    QTest::newRow("question mark from outside the code page goes") << "cat\u2192" << "CAT" << "CAT == GATTO";
+  }
+
+  void f2CleansTheSelectionThroughTheClipboard() {
+    QFETCH(QString, selection);
+    QFETCH(QString, query);
+    QFETCH(QString, results);
+    form_->Memo2->setPlainText(selection);
+    form_->Memo2->selectAll();
+    QTest::keyClick(form_->Memo2, Qt::Key_F2);
+    QCOMPARE(form_->Edit1->text(), query);
+    QCOMPARE(form_->Memo1->toPlainText(), results);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString(selection).replace("\n", "\r\n"));
+  }
+
+  void f2WithAnEmptySelectionLooksNothingUp() {
+    form_->Memo2->setPlainText("cat");
+    form_->Memo2->selectAll();
+    QTest::keyClick(form_->Memo2, Qt::Key_F2);
+    QCOMPARE(form_->Memo1->toPlainText(), QString("CAT == GATTO"));
+    form_->Memo2->moveCursor(QTextCursor::End);
+    QTest::keyClick(form_->Memo2, Qt::Key_F2);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+    QCOMPARE(form_->Edit1->text(), QString());
+    QCOMPARE(form_->Memo1->toPlainText(), QString("CAT == GATTO"));
+  }
+
+  void errorsAreShownInTheErrorBoxAndTheWindowGoesOn() {
+    form_->Memo2->setPlainText("!bang");
+    form_->Memo2->selectAll();
+    form_->Memo1->setPlainText("old");
+    ModalBox box;
+    box.closeWhenShown();
+    QTest::keyClick(form_->Memo2, Qt::Key_F2);
+    QVERIFY(box.seen);
+    QCOMPARE(box.title, QString("Zefirano Inglese-Italiano 1.0"));
+    QCOMPARE(box.text, QString("File not found."));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons, 1);
+    QCOMPARE(form_->Memo1->toPlainText(), QString());  // emptied before the error: not undone
+    // The window gets the focus back and works as before.
+    QTRY_VERIFY(form_->isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), form_->Memo2);
+    form_->Memo2->setPlainText("cat");
+    form_->Memo2->selectAll();
+    QTest::keyClick(form_->Memo2, Qt::Key_F2);
+    QCOMPARE(form_->Memo1->toPlainText(), QString("CAT == GATTO"));
+  }
+
+  void errorBoxText_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << "File not found" << "File not found.";
+    QTest::newRow("full stop") << "Done." << "Done.";
+    QTest::newRow("blank") << "Done " << "Done ";
+    QTest::newRow("hyphen") << "x-" << "x-";
+    QTest::newRow("parenthesis") << "(x)" << "(x)";
+    QTest::newRow("slash") << "a/" << "a/.";
+    QTest::newRow("digit") << "I/O error 21" << "I/O error 21.";
+    QTest::newRow("empty") << "" << "";
+  }
+
+  void errorBoxText() {
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(zefirano::errorBoxText(message), shown);
+  }
+
+  void f3WithoutTextOnTheClipboardDoesNothing() {
+    form_->Memo2->setPlainText("keep");
+    auto* picture = new QMimeData;
+    picture->setData("image/png", QByteArray("\x89PNG"));
+    QGuiApplication::clipboard()->setMimeData(picture);
+    QTest::keyClick(form_->Memo2, Qt::Key_F3);
+    QCOMPARE(form_->Memo2->toPlainText(), QString("keep"));
+  }
+
+  void f4WithAnEmptyResultPaneChangesNothing() {
+    QGuiApplication::clipboard()->setText("held");
+    form_->CheckBox1->setFocus();
+    QTest::keyClick(form_->CheckBox1, Qt::Key_F4);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("held"));
+    QCOMPARE(QApplication::focusWidget(), form_->CheckBox1);
+  }
+
+  void f4JoinsLinesWithCrLf() {
+    form_->Memo1->setPlainText("A == B\nC == D");
+    QTest::keyClick(form_->Memo2, Qt::Key_F4);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("A == B\r\nC == D"));
+  }
+
+  void rightClickOpensThePopupMenu_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("takesFocus");
+    QTest::newRow("result pane") << "Memo1" << true;
+    QTest::newRow("source pane") << "Memo2" << true;
+    QTest::newRow("label") << "Label1" << false;
+    QTest::newRow("instructions") << "RzPanel1" << false;
+    QTest::newRow("link") << "RzURLLabel1" << false;
+    QTest::newRow("group box") << "GroupBox1" << false;
+  }
+
+  void rightClickOpensThePopupMenu() {
+    QFETCH(QString, control);
+    QFETCH(bool, takesFocus);
+    auto* widget = form_->findChild<QWidget*>(control);
+    QWidget* target = widget;
+    if (auto* pane = qobject_cast<TextPane*>(widget)) target = pane->viewport();
+    form_->CheckBox1->setFocus();
+    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(target, &request);
+    QTRY_VERIFY(form_->PopupMenu1->isVisible());
+    QCOMPARE(form_->PopupMenu1->actions().size(), 3);
+    QCOMPARE(form_->PopupMenu1->actions()[0]->text(), QString("&Traduci"));
+    QCOMPARE(form_->PopupMenu1->actions()[0]->shortcut(), QKeySequence(Qt::Key_F2));
+    QCOMPARE(QApplication::focusWidget(), takesFocus ? widget : form_->CheckBox1);
+    form_->PopupMenu1->hide();
+  }
+
+  void menuItemRunsTheCommand() {
+    form_->Memo2->setPlainText("cat");
+    form_->Memo2->selectAll();
+    form_->Memo1->setFocus();
+    form_->raduci1->trigger();
+    QCOMPARE(form_->Memo1->toPlainText(), QString("CAT == GATTO"));
+  }
+
+  void sweepAppendsWithTheCapCountingDisplayedLines() {
+    form_->CheckBox1->setChecked(true);
+    form_->Memo2->setPlainText("cat");
+    form_->Memo2->selectAll();
+    QTest::keyClick(form_->Memo2, Qt::Key_F2);
+    const QStringList lines = form_->Memo1->toPlainText().split('\n');
+    QCOMPARE(lines[0], QString("CAT == GATTO"));
+    QCOMPARE(lines[1], QString(35, '-'));
+    QCOMPARE(lines[2], QString("CAT == GATTO"));
+    // Each CATALOGUE line wraps: the cap is reached with fewer than 101 lines of text.
+    QVERIFY(lines.size() < 101);
+    QVERIFY(form_->Memo1->displayedLineCount() > 100);
+    QCOMPARE(lines.last(), QString("EDUCATION == ISTRUZIONE"));
+    QCOMPARE(form_->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(form_->Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(form_->Memo1->verticalScrollBar()->value(), 0);
+    QCOMPARE(form_->ProgressBar1->value(), 0);
+    QCOMPARE(form_->ProgressBar1->maximum(), 39);
+  }
+
+  void exitButtonClosesOnEnterButNotOnEscape() {
+    form_->RzButton1->setFocus();
+    QTest::keyClick(form_->RzButton1, Qt::Key_Escape);
+    QVERIFY(form_->isVisible());
+    QSignalSpy clicked(form_->RzButton1, &QPushButton::clicked);
+    QTest::keyClick(form_->RzButton1, Qt::Key_Return);
+    QTRY_COMPARE(clicked.count(), 1);
+    QTRY_VERIFY(!form_->isVisible());
+  }
+
+  void exitButtonClosesOnSpace() {
+    form_->RzButton1->setFocus();
+    QTest::keyClick(form_->RzButton1, Qt::Key_Space);
+    QTRY_VERIFY(!form_->isVisible());
+  }
+
+  void linkLabelTurnsPurpleOnlyAfterASuccessfulOpen() {
+    LinkLabel* link = form_->RzURLLabel1;
+    const QColor unvisited = link->palette().color(QPalette::WindowText);
+    QUrl opened;
+    link->setOpener([&](const QUrl& url) {
+      opened = url;
+      return false;
+    });
+    QTest::mouseClick(link, Qt::LeftButton);
+    QCOMPARE(opened, QUrl("http://www.example.org"));
+    QVERIFY(!link->isVisited());
+    QCOMPARE(link->palette().color(QPalette::WindowText), unvisited);
+    link->setOpener([](const QUrl&) { return true; });
+    QTest::mouseClick(link, Qt::RightButton);
+    QVERIFY(!link->isVisited());
+    QTest::mouseClick(link, Qt::LeftButton);
+    QVERIFY(link->isVisited());
+    QCOMPARE(link->palette().color(QPalette::WindowText), QColor(128, 0, 128));
+  }
+
+ private:
+  TForm1* form_ = nullptr;
+};
+
+int main(int argc, char** argv) {
+  zefirano::ZefiranoApplication application(argc, argv);
+  TForm1Test test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "tform1_test.moc"
