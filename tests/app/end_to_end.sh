@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Drives the real zefirano window in an X server as a user would: paste, select, translate,
+# copy, tick the sweep, meet an error box, close with Alt+F4. Run under xvfb-run.
+# Usage: end_to_end.sh BIN_FOLDER SCREENSHOT.png
+set -euo pipefail
+
+BIN="$1"
+SHOT="$2"
+TITLE='^Zefirano Inglese-Italiano 1.0$'
+failures=0
+
+check() {  # check WHAT EXPECTED ACTUAL
+  if [ "$2" == "$3" ]; then
+    echo "ok: $1"
+  else
+    echo "FAILED: $1"
+    echo "  expected: $(printf %q "$2")"
+    echo "  actual:   $(printf %q "$3")"
+    failures=$((failures + 1))
+  fi
+}
+
+clipboard_in() { printf %s "$1" | xclip -selection clipboard -i; }
+clipboard_out() { xclip -selection clipboard -o 2>/dev/null || true; }
+keys() { xdotool key --clearmodifiers --delay 120 "$@"; sleep 0.3; }
+
+openbox >/dev/null 2>&1 &
+WM=$!
+trap 'kill $WM 2>/dev/null || true' EXIT
+sleep 0.5
+
+# Started from another folder, the program still finds the dictionary beside itself.
+WORK="$(mktemp -d)"
+(cd "$WORK" && exec "$BIN/zefirano") &
+APP=$!
+
+WINDOW="$(xdotool search --sync --onlyvisible --name "$TITLE" | head -1)"
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+SCREEN_WIDTH="$(xdotool getdisplaygeometry | cut -d" " -f1)"
+check "maximised on first activation" "yes" "$([ "$WIDTH" -ge $((${SCREEN_WIDTH:-1280} - 20)) ] && echo yes || echo "no (width $WIDTH)")"
+
+# F3 pastes, Ctrl+A selects, F2 translates, F4 copies the results.
+clipboard_in "cat."
+keys F3
+keys ctrl+a F2
+keys F4
+check "F2 then F4 copies the translation" "CAT == GATTO" "$(clipboard_out)"
+
+# Tick the sweep with the keyboard (the focus is in the result pane after F4), back to the
+# source pane, look up again.
+keys Tab space shift+Tab shift+Tab
+keys F2
+keys F4
+expected=$'CAT == GATTO\r\n-----------------------------------\r\nBLACK CAT == GATTO NERO\r\nCAT == GATTO\r\nCATCH == PRENDERE, AFFERRARE\r\nEDUCATION == ISTRUZIONE, EDUCAZIONE\r\nSCATTER == SPARGERE, DISPERDERE'
+check "the sweep adds phrases and substrings" "$expected" "$(clipboard_out)"
+import -window root "$SHOT"
+
+# A query whose dictionary file is missing shows the error box; the window goes on.
+clipboard_in "!bang"
+keys shift+Tab ctrl+a F3
+keys ctrl+a F2
+sleep 0.5
+boxes="$(xdotool search --onlyvisible --name "$TITLE" | wc -l)"
+check "the error box is shown" "2" "$boxes"
+import -window root "${SHOT%.png}-error.png"
+keys Return
+boxes="$(xdotool search --onlyvisible --name "$TITLE" | wc -l)"
+check "the error box is closed" "1" "$boxes"
+clipboard_in "education"
+keys ctrl+a F3
+keys ctrl+a F2
+keys F4
+check "the window works after the error" $'EDUCATION == ISTRUZIONE, EDUCAZIONE\r\n-----------------------------------\r\nEDUCATION == ISTRUZIONE, EDUCAZIONE' "$(clipboard_out)"
+
+# Alt+F4 ends the program with status 0.
+xdotool windowactivate --sync "$WINDOW" 2>/dev/null || true
+keys alt+F4
+status=0
+for _ in $(seq 50); do kill -0 $APP 2>/dev/null || break; sleep 0.1; done
+if kill -0 $APP 2>/dev/null; then
+  kill $APP
+  status=closed-not
+fi
+wait $APP || status=$?
+check "Alt+F4 ends the program with status 0" "0" "$status"
+rm -rf "$WORK"
+
+echo "screenshot: $SHOT"
+[ "$failures" = 0 ]
