@@ -2,17 +2,29 @@
 
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include "app/textpane.h"
 #include "text/windows1252.h"
 
-void PaneResultLines::clear() { pane_->clear(); }
-
-void PaneResultLines::add(std::string_view line) {
-  pane_->appendPlainText(QString::fromStdString(zefirano::utf8FromWindows1252(line)));
+void PaneResultLines::clear() {
+  pane_->clear();
+  count_ = 0;
 }
 
-int PaneResultLines::count() const { return pane_->displayedLineCount(); }
+void PaneResultLines::add(std::string_view line) {
+  // Straight into the document: the pane is not scrolled line by line while the lookup runs.
+  QTextDocument* text = pane_->document();
+  QTextCursor end(text);
+  end.movePosition(QTextCursor::End);
+  if (!text->isEmpty()) end.insertBlock();
+  end.insertText(QString::fromStdString(zefirano::utf8FromWindows1252(line)));
+  count_ += pane_->displayedLineCount(end.block());
+}
+
+int PaneResultLines::count() const { return count_; }
 
 void PaneResultLines::sweepEnded() {
   // A vertical scroll bar from now on, and the results shown from their first line.
@@ -26,10 +38,20 @@ int ProgressBarSink::position() const { return bar_->value(); }
 
 void ProgressBarSink::setPosition(int position) {
   bar_->setValue(position);
-  bar_->repaint();
+  show();
 }
 
 void ProgressBarSink::setMaximum(int maximum) {
   bar_->setMaximum(maximum);
+  show();
+}
+
+void ProgressBarSink::show() {
+  constexpr qint64 kFrameMilliseconds = 16;
+  if (sincePaint_.elapsed() < kFrameMilliseconds) {
+    bar_->update();
+    return;
+  }
   bar_->repaint();
+  sincePaint_.restart();
 }

@@ -1,6 +1,8 @@
 // The window's result pane and progress bar as the lookup sees them.
 #pragma once
 
+#include <QElapsedTimer>
+
 #include "lookup/resultlines.h"
 
 class QProgressBar;
@@ -18,17 +20,22 @@ class PaneResultLines : public zefirano::ResultLines {
 
  private:
   TextPane* pane_;
+  int count_ = 0;  // the displayed lines, kept as lines are added
 };
 
-// The progress bar, repainted at once at each change, since the lookup holds the event loop.
+// The progress bar. The lookup holds the event loop, so the bar is repainted on the spot, as
+// often as a display can show it: at most once a frame, the last change showing at the next.
 class ProgressBarSink : public zefirano::ProgressSink {
  public:
-  explicit ProgressBarSink(QProgressBar* bar) : bar_(bar) {}
+  explicit ProgressBarSink(QProgressBar* bar) : bar_(bar) { sincePaint_.start(); }
 
   int position() const override;
   void setPosition(int position) override;
   void setMaximum(int maximum) override;
 
  private:
+  void show();
+
   QProgressBar* bar_;
+  QElapsedTimer sincePaint_;
 };

@@ -15,14 +15,19 @@ TextPane::TextPane(QWidget* parent) : QPlainTextEdit(parent) {
 int TextPane::displayedLineCount() const {
   const QTextDocument* text = document();
   if (text->isEmpty()) return 0;
-  auto* layout = qobject_cast<QPlainTextDocumentLayout*>(text->documentLayout());
   int count = 0;
   for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
-    if (layout != nullptr) layout->ensureBlockLayout(block);
-    const QTextLayout* lines = block.layout();
-    count += lines != nullptr && lines->lineCount() > 0 ? lines->lineCount() : 1;
+    count += displayedLineCount(block);
   }
   return count;
+}
+
+int TextPane::displayedLineCount(const QTextBlock& block) const {
+  if (auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document()->documentLayout())) {
+    layout->ensureBlockLayout(block);
+  }
+  const QTextLayout* lines = block.layout();
+  return lines != nullptr && lines->lineCount() > 0 ? lines->lineCount() : 1;
 }
 
 QString TextPane::selectedTextCrLf() const {

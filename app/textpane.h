@@ -3,6 +3,8 @@
 
 #include <QPlainTextEdit>
 
+class QTextBlock;
+
 // A word-wrapping text box without scroll bars whose context menu is the window's popup menu.
 class TextPane : public QPlainTextEdit {
   Q_OBJECT
@@ -13,6 +15,9 @@ class TextPane : public QPlainTextEdit {
   // Returns the number of lines the pane shows: a wrapped line counts once per displayed line,
   // and an empty pane has none.
   int displayedLineCount() const;
+
+  // Returns the number of lines the pane shows for one block of its text.
+  int displayedLineCount(const QTextBlock& block) const;
 
   // Returns the selected text with line breaks as CR LF.
   QString selectedTextCrLf() const;

@@ -13,6 +13,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
 
 #include "app/errorbox.h"
 #include "app/facebutton.h"
@@ -126,6 +128,13 @@ void TForm1::createControls() {
   for (TextPane* pane : {Memo1, Memo2}) pane->setFont(courier(10));
 
   CheckBox1->setFont(courier(10));
+  // The Windows style draws the bar in segments, and far faster than the default style.
+  if (QStyle* segmented = QStyleFactory::create(QStringLiteral("Windows"))) {
+    segmented->setParent(ProgressBar1);
+    ProgressBar1->setStyle(segmented);
+  }
+  // Opaque, so that repainting the bar during a lookup repaints nothing behind it.
+  fillBackground(ProgressBar1, kPanelColour);
   ProgressBar1->setRange(0, 100);
   ProgressBar1->setValue(0);
   ProgressBar1->setTextVisible(false);
