@@ -6,6 +6,8 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGroupBox>
+#include <QIcon>
+#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -16,6 +18,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+#include "app/appicon.h"
 #include "app/errorbox.h"
 #include "app/facebutton.h"
 #include "app/linklabel.h"
@@ -68,6 +71,9 @@ TForm1::TForm1(QWidget* parent)
     : QWidget(parent), resultLines_(nullptr), progress_(nullptr) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromUtf8(zefirano::kApplicationTitle));
+  QIcon icon;
+  for (int size : {16, 32, 48, 64, 128}) icon.addPixmap(QPixmap::fromImage(paintAppIcon(size)));
+  setWindowIcon(icon);
   setFont(courier(10));
   resize(kClientSize);
   createControls();

@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # Drives the real zefirano window in an X server as a user would: paste, select, translate,
 # copy, tick the sweep, meet an error box, close with Alt+F4. Run under xvfb-run.
-# Usage: end_to_end.sh BIN_FOLDER SCREENSHOT.png
+# Usage: end_to_end.sh BIN_FOLDER SAMPLE_DICTIONARY SCREENSHOT.png
 set -euo pipefail
 
-BIN="$1"
-SHOT="$2"
+SHOT="$3"
 TITLE='^Zefirano Inglese-Italiano 1.0$'
 failures=0
 
@@ -29,9 +28,13 @@ WM=$!
 trap 'kill $WM 2>/dev/null || true' EXIT
 sleep 0.5
 
-# Started from another folder, the program still finds the dictionary beside itself.
+# A copy of the program beside the sample dictionary, started from another folder: it finds
+# the dictionary beside itself.
 WORK="$(mktemp -d)"
-(cd "$WORK" && exec "$BIN/zefirano") &
+mkdir "$WORK/bin" "$WORK/elsewhere"
+cp "$1/zefirano" "$WORK/bin/"
+cp -r "$2" "$WORK/bin/dizionari"
+(cd "$WORK/elsewhere" && exec "$WORK/bin/zefirano") &
 APP=$!
 
 WINDOW="$(xdotool search --sync --onlyvisible --name "$TITLE" | head -1)"

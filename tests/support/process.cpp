@@ -65,4 +65,10 @@ std::string binFolder() {
   return bin;
 }
 
+std::string sampleDictionary() {
+  const char* sample = std::getenv("ZEFIRANO_SAMPLE");
+  if (sample == nullptr) throw std::runtime_error("ZEFIRANO_SAMPLE is not set");
+  return sample;
+}
+
 }  // namespace zefirano::testing

@@ -19,4 +19,7 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
 // Returns the folder of the built programs (set by the build for the tests).
 std::string binFolder();
 
+// Returns the project's sample dictionary folder (set by the build for the tests).
+std::string sampleDictionary();
+
 }  // namespace zefirano::testing

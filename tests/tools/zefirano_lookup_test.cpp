@@ -28,9 +28,10 @@ struct CliCase {
 class LookupCommand : public ::testing::TestWithParam<CliCase> {};
 
 TEST_P(LookupCommand, PrintsAndExits) {
-  // Started from another folder: the dictionary beside the program is found all the same.
   testing::TempFolder elsewhere;
-  const testing::ProcessResult result = runProcess(lookupProgram(), GetParam().args, elsewhere.path());
+  std::vector<std::string> args = {"-d", testing::sampleDictionary()};
+  args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+  const testing::ProcessResult result = runProcess(lookupProgram(), args, elsewhere.path());
   EXPECT_EQ(result.exitStatus, GetParam().exitStatus) << result.err;
   EXPECT_EQ(result.out, GetParam().out);
   EXPECT_EQ(result.err.substr(0, GetParam().err.size()), GetParam().err);

@@ -1,0 +1,8 @@
+// The program's icon.
+#pragma once
+
+#include <QImage>
+
+// Paints the program's icon at size x size pixels: the same drawing as the scalable icon
+// zefirano.svg that is installed with the program.
+QImage paintAppIcon(int size);

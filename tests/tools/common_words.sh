@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Counts how many of 200 common English words the default dictionary answers.
+# Usage: common_words.sh BIN_FOLDER WORD_LIST MINIMUM
+# Exits 77 (skipped) when the default dictionary is the small sample.
+set -euo pipefail
+BIN="$1"
+WORDS="$2"
+MINIMUM="$3"
+if ! grep -q headwords "$BIN/../default-dictionary.log" 2>/dev/null; then
+  echo "the default dictionary is the sample: nothing to count"
+  exit 77
+fi
+found=0
+total=0
+missing=()
+while read -r word; do
+  total=$((total + 1))
+  if "$BIN/zefirano-lookup" "$word" >/dev/null; then found=$((found + 1)); else missing+=("$word"); fi
+done < "$WORDS"
+echo "the default dictionary answers $found of $total common words"
+echo "not found: ${missing[*]}"
+[ "$found" -ge "$MINIMUM" ]

@@ -1,0 +1,195 @@
+// zefirano-import on small dictd dictionaries written by the tests.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/process.h"
+#include "tests/support/tempfolder.h"
+
+namespace zefirano {
+namespace {
+
+using testing::ProcessResult;
+using testing::readFile;
+using testing::runProcess;
+
+std::string base64Number(std::size_t value) {
+  static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), kDigits[value % 64]);
+    value /= 64;
+  } while (value > 0);
+  return digits;
+}
+
+// Writes a dictd dictionary (entries: headword and body in UTF-8) as NAME.index and NAME.dict,
+// or NAME.dict.dz compressed; returns the index's path.
+std::string writeDictd(const testing::TempFolder& folder, const std::string& name,
+                       const std::vector<std::pair<std::string, std::string>>& entries,
+                       bool compressed) {
+  std::string data = "00-database-info\nA test dictionary\n";
+  std::string index = "00databaseinfo\tA\t" + base64Number(data.size()) + "\n";
+  for (const auto& [headword, body] : entries) {
+    index += headword + "\t" + base64Number(data.size()) + "\t" + base64Number(body.size()) + "\n";
+    data += body;
+  }
+  const std::string indexPath = folder.write(name + ".index", index);
+  if (compressed) {
+    const std::string path = folder.path() + "/" + name + ".dict.dz";
+    gzFile file = gzopen(path.c_str(), "wb");
+    gzwrite(file, data.data(), static_cast<unsigned>(data.size()));
+    gzclose(file);
+  } else {
+    folder.write(name + ".dict", data);
+  }
+  return indexPath;
+}
+
+class Import : public ::testing::Test {
+ protected:
+  ProcessResult import(const std::vector<std::string>& args) {
+    return runProcess(testing::binFolder() + "/zefirano-import", args);
+  }
+  std::string out() const { return temp.path() + "/dizionari"; }
+  std::string file(const std::string& name) const { return readFile(out() + "/" + name); }
+
+  testing::TempFolder temp;
+};
+
+TEST_F(Import, WritesEntriesInCapitalsWithTheirSensesJoined) {
+  const std::string english = writeDictd(
+      temp, "eng-ita",
+      {{"cat", "cat /k\xC3\xA6t/\n1. gatto\n2. micio\n"},
+       {"black cat", "black cat /bl\xC3\xA6k k\xC3\xA6t/\ngatto nero\n"},
+       {"cat", "cat /k\xC3\xA6t/\nfelino\n"},
+       {"dogs'", "dogs'\ndei cani\n"}},
+      true);
+  const ProcessResult result = import({"-o", out(), "-e", english});
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  // Several entries of one English part make one line; pronunciations and numbers go.
+  EXPECT_EQ(file("ei_C.txt"), "CAT == gatto; micio; felino\r\n");
+  EXPECT_EQ(file("ei_B.txt"), "BLACK CAT == gatto nero\r\n");
+  // Headwords come out as a selection of them is cleaned into a query.
+  EXPECT_EQ(file("ei_D.txt"), "DOGS == dei cani\r\n");
+  // Every file of the sweep is there, empty where no entry has its initial.
+  EXPECT_EQ(file("ei_Z.txt"), "");
+  EXPECT_EQ(file("ei_\xC3\x89.txt"), "");
+  EXPECT_EQ(file("ei_7.txt"), "");
+  EXPECT_NE(result.out.find("3 headwords written"), std::string::npos) << result.out;
+}
+
+TEST_F(Import, InvertsItalianEnglishAndMergesSources) {
+  const std::string english = writeDictd(temp, "eng-ita", {{"cat", "cat\ngatto\n"}}, false);
+  const std::string italian = writeDictd(
+      temp, "ita-eng",
+      {{"gatto", "gatto /\xCB\x88gatto/\ncat\n"},
+       {"felino", "felino\n1. cat, feline\n2. catlike\n"},
+       {"Anatolia", "Anatolia\nAnatolia, Asia Minor\n"}},
+      true);
+  const ProcessResult result = import({"-o", out(), "-e", english, "--italian-english", italian});
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_EQ(file("ei_C.txt"), "CAT == gatto; felino\r\nCATLIKE == felino\r\n");
+  EXPECT_EQ(file("ei_F.txt"), "FELINE == felino\r\n");
+  EXPECT_EQ(file("ei_A.txt"), "ANATOLIA == Anatolia\r\nASIA MINOR == Anatolia\r\n");
+}
+
+TEST_F(Import, KeepsEveryLineWellFormed) {
+  const std::string english = writeDictd(
+      temp, "eng-ita",
+      {{"equal", "equal\na = b == c\n"},
+       {"Alsace\xE2\x80\x90Lorraine", "Alsace\xE2\x80\x90Lorraine\nAlsazia\xE2\x80\x90Lorena\n"},
+       {"snowman", "snowman\n\xE2\x98\x83 di neve\n"},
+       {"\xC3\xA9" "cole", "\xC3\xA9" "cole\nscuola\n"},
+       {"caf\xC3\xA9", "caf\xC3\xA9\nbar\tcaff\xC3\xA8\n"},
+       {"...", "...\npuntini\n"}},
+      false);
+  const ProcessResult result = import({"-o", out(), "-e", english});
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_EQ(file("ei_E.txt"), "EQUAL == a - b -- c\r\n");
+  EXPECT_EQ(file("ei_A.txt"), "ALSACE-LORRAINE == Alsazia-Lorena\r\n");
+  EXPECT_EQ(file("ei_S.txt"), "SNOWMAN == di neve\r\n");  // a character with no stand-in is dropped
+  EXPECT_EQ(file("ei_\xC3\x89.txt"), "\xC9" "COLE == scuola\r\n");
+  EXPECT_EQ(file("ei_C.txt"), "CAF\xC9 == bar caff\xE8\r\n");
+  // Counted in the report: 3 equals signs and a tab replaced, 2 transliterated, 1 dropped, and
+  // the headword that cleans to nothing skipped.
+  EXPECT_NE(result.out.find("4 characters replaced"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("2 transliterated, 1 dropped; 1 entries skipped"), std::string::npos)
+      << result.out;
+}
+
+TEST_F(Import, ImportedHeadwordsAreFoundByTheLookupAndTheSweep) {
+  const std::string english = writeDictd(
+      temp, "eng-ita", {{"cat", "cat\ngatto\n"}, {"wildcat", "wildcat\ngatto selvatico\n"}}, true);
+  ASSERT_EQ(import({"-o", out(), "-e", english}).exitStatus, 0);
+  const std::string lookup = testing::binFolder() + "/zefirano-lookup";
+  ProcessResult found = runProcess(lookup, {"-d", out(), "Cat."});
+  EXPECT_EQ(found.exitStatus, 0) << found.err;
+  EXPECT_EQ(found.out, "CAT == gatto\n");
+  found = runProcess(lookup, {"-s", "-d", out(), "cat"});
+  EXPECT_EQ(found.exitStatus, 0) << found.err;
+  EXPECT_EQ(found.out, "CAT == gatto\n-----------------------------------\nCAT == gatto\n"
+                       "WILDCAT == gatto selvatico\n");
+}
+
+TEST_F(Import, ReplacesAnOlderFolderAndLeavesTheInputsAlone) {
+  const std::string english = writeDictd(temp, "eng-ita", {{"cat", "cat\ngatto\n"}}, false);
+  const std::string indexBefore = readFile(english);
+  const std::string dataBefore = readFile(temp.path() + "/eng-ita.dict");
+  temp.write("dizionari/ei_Q.txt", "OLD == vecchio\r\n");
+  ASSERT_EQ(import({"-o", out(), "-e", english}).exitStatus, 0);
+  EXPECT_FALSE(std::filesystem::exists(out() + "/ei_Q.txt.bak"));
+  EXPECT_EQ(file("ei_Q.txt"), "");
+  EXPECT_EQ(readFile(english), indexBefore);
+  EXPECT_EQ(readFile(temp.path() + "/eng-ita.dict"), dataBefore);
+  // Nothing is left behind beside the folder.
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(temp.path())) ++entries;
+  EXPECT_EQ(entries, 3);  // eng-ita.index, eng-ita.dict, dizionari
+}
+
+TEST_F(Import, MalformedIndexLineNamesTheFileAndTheLine) {
+  temp.write("bad.index", "cat\tA\tF\ndog\tA!\tB\n");
+  temp.write("bad.dict", "cat\ngatto\n");
+  temp.write("dizionari/ei_C.txt", "CAT == kept\r\n");
+  const ProcessResult result = import({"-o", out(), "-e", temp.path() + "/bad.index"});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.err, "zefirano-import: " + temp.path() + "/bad.index:2: malformed index line\n");
+  EXPECT_EQ(file("ei_C.txt"), "CAT == kept\r\n");  // an older folder stays as it was
+}
+
+TEST_F(Import, EntryOutsideTheDataIsAnError) {
+  temp.write("short.index", "cat\tA\tz\n");
+  temp.write("short.dict", "cat\ngatto\n");
+  const ProcessResult result = import({"-o", out(), "-e", temp.path() + "/short.index"});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_NE(result.err.find("short.index:1: entry lies outside"), std::string::npos) << result.err;
+}
+
+TEST_F(Import, MissingInputsAreErrors) {
+  ProcessResult result = import({"-o", out(), "-e", temp.path() + "/none.index"});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_NE(result.err.find("none.index: No such file or directory"), std::string::npos) << result.err;
+  temp.write("lonely.index", "cat\tA\tB\n");
+  result = import({"-o", out(), "-e", temp.path() + "/lonely.index"});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_NE(result.err.find("no " + temp.path() + "/lonely.dict.dz"), std::string::npos) << result.err;
+  EXPECT_FALSE(std::filesystem::exists(out()));
+}
+
+TEST_F(Import, UsageErrors) {
+  EXPECT_EQ(import({}).exitStatus, 64);
+  EXPECT_EQ(import({"-e", "x.index"}).exitStatus, 64);
+  EXPECT_EQ(import({"-o", out()}).exitStatus, 64);
+  EXPECT_EQ(import({"-o", out(), "-e", "x.index", "extra"}).exitStatus, 64);
+  const ProcessResult help = import({"--help"});
+  EXPECT_EQ(help.exitStatus, 0);
+  EXPECT_EQ(help.out.rfind("Usage: zefirano-import", 0), 0u);
+}
+
+}  // namespace
+}  // namespace zefirano
