@@ -352,6 +352,16 @@ class TForm1Test : public QObject {
     form_->PopupMenu1->hide();
   }
 
+  void contextMenuKeyOpensTheMenuAtTheFocusedControl() {
+    form_->Memo1->setFocus();
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(40, 30), form_->Memo1->mapToGlobal(QPoint(40, 30)));
+    QApplication::sendEvent(form_->Memo1, &request);
+    QTRY_VERIFY(form_->PopupMenu1->isVisible());
+    QCOMPARE(form_->PopupMenu1->pos(), form_->Memo1->viewport()->mapToGlobal(QPoint(0, 0)));
+    QCOMPARE(QApplication::focusWidget(), form_->Memo1);
+    form_->PopupMenu1->hide();
+  }
+
   void menuItemRunsTheCommand() {
     form_->Memo2->setPlainText("cat");
     form_->Memo2->selectAll();
