@@ -15,8 +15,8 @@ void showErrorBox(const QString& message) {
   // A window holding the mouse would keep it from the box.
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
   QWidget* active = QApplication::activeWindow();
-  QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle), errorBoxText(message),
-                  QMessageBox::Ok, active);
+  QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle),
+                  errorBoxText(message), QMessageBox::Ok, active);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
   if (active != nullptr) active->activateWindow();

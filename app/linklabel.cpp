@@ -4,7 +4,8 @@
 #include <QMouseEvent>
 
 LinkLabel::LinkLabel(const QString& address, QWidget* parent)
-    : QLabel(address, parent), opener_([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
+    : QLabel(address, parent),
+      opener_([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
   setTextFormat(Qt::PlainText);
   setCursor(Qt::PointingHandCursor);
   showColour();

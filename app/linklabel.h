@@ -3,7 +3,6 @@
 
 #include <QLabel>
 #include <QUrl>
-
 #include <functional>
 
 // A label showing a web address, underlined; a left click opens it with the desktop's default

@@ -24,7 +24,9 @@ void PaneResultLines::add(std::string_view line) {
   count_ += pane_->displayedLineCount(end.block());
 }
 
-int PaneResultLines::count() const { return count_; }
+int PaneResultLines::count() const {
+  return count_;
+}
 
 void PaneResultLines::sweepEnded() {
   // A vertical scroll bar from now on, and the results shown from their first line.
@@ -34,7 +36,9 @@ void PaneResultLines::sweepEnded() {
   pane_->verticalScrollBar()->setValue(0);
 }
 
-int ProgressBarSink::position() const { return bar_->value(); }
+int ProgressBarSink::position() const {
+  return bar_->value();
+}
 
 void ProgressBarSink::setPosition(int position) {
   bar_->setValue(position);

@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QResizeEvent>
-
 #include <algorithm>
 #include <cmath>
 
@@ -15,7 +14,9 @@ bool isControl(const QObject* object) {
          !object->objectName().startsWith(QStringLiteral("qt_"));
 }
 
-bool hasFont(const QWidget* control) { return qobject_cast<const QProgressBar*>(control) == nullptr; }
+bool hasFont(const QWidget* control) {
+  return qobject_cast<const QProgressBar*>(control) == nullptr;
+}
 
 QSize clientSize(const QWidget* control) {
   if (const auto* frame = qobject_cast<const QFrame*>(control)) return frame->contentsRect().size();
@@ -23,7 +24,9 @@ QSize clientSize(const QWidget* control) {
 }
 
 // Rounds halves to even, as the layout always has.
-int roundToInt(double value) { return static_cast<int>(std::nearbyint(value)); }
+int roundToInt(double value) {
+  return static_cast<int>(std::nearbyint(value));
+}
 
 }  // namespace
 
@@ -97,13 +100,15 @@ void ResizerPanel::rescale() {
       const QSize client = clientSize(control);
       // A hair above the product, so that exact multiples do not fall short by rounding.
       const double points = std::min(record.pointsPerWidth * client.width(),
-                                     record.pointsPerHeight * client.height()) + 1e-9;
+                                     record.pointsPerHeight * client.height()) +
+                            1e-9;
       QFont font = control->font();
       font.setPointSize(std::max(1, static_cast<int>(points)));
       control->setFont(font);
     }
     // Labels that fit their text take its size in the new font; their place stays.
-    if (auto* label = qobject_cast<QLabel*>(control); label != nullptr && label->property("autoSize").toBool()) {
+    if (auto* label = qobject_cast<QLabel*>(control);
+        label != nullptr && label->property("autoSize").toBool()) {
       label->resize(label->sizeHint());
     }
   }

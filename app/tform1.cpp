@@ -7,11 +7,11 @@
 #include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QIcon>
-#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -67,8 +67,7 @@ std::string toWindows1252(const QString& text) {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent)
-    : QWidget(parent), resultLines_(nullptr), progress_(nullptr) {
+TForm1::TForm1(QWidget* parent) : QWidget(parent), resultLines_(nullptr), progress_(nullptr) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromUtf8(zefirano::kApplicationTitle));
   QIcon icon;
@@ -87,12 +86,14 @@ TForm1::TForm1(QWidget* parent)
 TForm1::~TForm1() = default;
 
 void TForm1::createControls() {
-  NoBDEResizerPanel1 = place(new ResizerPanel(kClientSize, this), "NoBDEResizerPanel1", 0, 0, 701, 527);
+  NoBDEResizerPanel1 =
+      place(new ResizerPanel(kClientSize, this), "NoBDEResizerPanel1", 0, 0, 701, 527);
   fillBackground(NoBDEResizerPanel1, kPanelColour);
   NoBDEResizerPanel1->setFocusPolicy(Qt::NoFocus);
 
-  GroupBox1 = place(new QGroupBox(QStringLiteral("  ZEFIRANO INGLESE-ITALIANO 1.0  "), NoBDEResizerPanel1),
-                    "GroupBox1", 8, 8, 681, 513);
+  GroupBox1 =
+      place(new QGroupBox(QStringLiteral("  ZEFIRANO INGLESE-ITALIANO 1.0  "), NoBDEResizerPanel1),
+            "GroupBox1", 8, 8, 681, 513);
   fillBackground(GroupBox1, kPanelColour);
   GroupBox1->setFont(courier(10));
 
@@ -101,19 +102,22 @@ void TForm1::createControls() {
   Label2 = place(new QLabel(QStringLiteral("ITALIANO :"), GroupBox1), "Label2", 8, 317, 80, 16);
   RzURLLabel1 = place(new LinkLabel(QStringLiteral(ZEFIRANO_HOME_PAGE), GroupBox1), "RzURLLabel1",
                       553, 316, 120, 15);
-  Button1 = place(new QPushButton(QStringLiteral("TRADUZIONE"), GroupBox1), "Button1", 80, 360, 425, 25);
+  Button1 =
+      place(new QPushButton(QStringLiteral("TRADUZIONE"), GroupBox1), "Button1", 80, 360, 425, 25);
   Memo1 = place(new TextPane(GroupBox1), "Memo1", 8, 336, 665, 169);
   Edit1 = place(new QLineEdit(GroupBox1), "Edit1", 72, 16, 601, 24);
   Memo2 = place(new TextPane(GroupBox1), "Memo2", 8, 104, 665, 207);
   CheckBox1 = place(new QCheckBox(QStringLiteral("FRASI E SOTTOSTRINGHE"), GroupBox1), "CheckBox1",
                     480, 84, 193, 17);
   ProgressBar1 = place(new QProgressBar(GroupBox1), "ProgressBar1", 112, 315, 425, 17);
-  RzButton1 = place(new FaceButton(QStringLiteral("ESCI"), GroupBox1), "RzButton1", 600, 24, 73, 33);
-  RzPanel1 = place(new QLabel(QStringLiteral("INCOLLARE QUI SOTTO IL TESTO DA TRADURRE [F3] - SELEZIONARE "
-                                             "UNA O PIU' PAROLE, QUINDI [F2] PER TRADURRE - COPIARE LA "
-                                             "TRADUZIONE IN MEMORIA [F4]"),
-                          GroupBox1),
-                   "RzPanel1", 8, 24, 585, 57);
+  RzButton1 =
+      place(new FaceButton(QStringLiteral("ESCI"), GroupBox1), "RzButton1", 600, 24, 73, 33);
+  RzPanel1 =
+      place(new QLabel(QStringLiteral("INCOLLARE QUI SOTTO IL TESTO DA TRADURRE [F3] - SELEZIONARE "
+                                      "UNA O PIU' PAROLE, QUINDI [F2] PER TRADURRE - COPIARE LA "
+                                      "TRADUZIONE IN MEMORIA [F4]"),
+                       GroupBox1),
+            "RzPanel1", 8, 24, 585, 57);
 
   for (QLabel* label : {Label1, Label2, static_cast<QLabel*>(RzURLLabel1)}) {
     label->setProperty("autoSize", true);
@@ -167,7 +171,8 @@ void TForm1::createPopupMenu() {
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
   // The function keys act from whichever control has the focus, with no modifier held.
-  auto addItem = [this](const char* name, const QString& caption, Qt::Key key, void (TForm1::*handler)()) {
+  auto addItem = [this](const char* name, const QString& caption, Qt::Key key,
+                        void (TForm1::*handler)()) {
     auto* item = new QAction(caption, this);
     item->setObjectName(QString::fromLatin1(name));
     item->setShortcut(QKeySequence(key));
@@ -179,8 +184,9 @@ void TForm1::createPopupMenu() {
     return item;
   };
   raduci1 = addItem("raduci1", QStringLiteral("&Traduci"), Qt::Key_F2, &TForm1::raduci1Click);
-  IncolladallamemoriaF31 = addItem("IncolladallamemoriaF31", QStringLiteral("&Incolla dalla memoria"),
-                                   Qt::Key_F3, &TForm1::IncolladallamemoriaF31Click);
+  IncolladallamemoriaF31 =
+      addItem("IncolladallamemoriaF31", QStringLiteral("&Incolla dalla memoria"), Qt::Key_F3,
+              &TForm1::IncolladallamemoriaF31Click);
   Copiainmemoria1 = addItem("Copiainmemoria1", QStringLiteral("&Copia in memoria"), Qt::Key_F4,
                             &TForm1::Copiainmemoria1Click);
 }
@@ -239,11 +245,17 @@ void TForm1::resizeEvent(QResizeEvent* event) {
   NoBDEResizerPanel1->setGeometry(rect());
 }
 
-void TForm1::FormActivate() { setWindowState(windowState() | Qt::WindowMaximized); }
+void TForm1::FormActivate() {
+  setWindowState(windowState() | Qt::WindowMaximized);
+}
 
-void TForm1::RzButton1Click() { close(); }
+void TForm1::RzButton1Click() {
+  close();
+}
 
-void TForm1::Button1Click() { RunLookup(); }
+void TForm1::Button1Click() {
+  RunLookup();
+}
 
 void TForm1::RunLookup() {
   const zefirano::DictionaryFolder folder =

@@ -28,21 +28,22 @@ class Random {
 };
 
 // Share of entries per initial in a typical English dictionary, in tenths of a percent.
-constexpr std::array<int, 26> kLetterShare = {60, 55, 95, 60, 45, 45, 35, 40, 40, 10, 10, 35, 55,
+constexpr std::array<int, 26> kLetterShare = {60, 55, 95, 60, 45, 45,  35, 40, 40, 10, 10, 35, 55,
                                               20, 25, 80, 6,  55, 105, 55, 25, 15, 30, 2,  4,  3};
 
 constexpr std::array<std::string_view, 24> kEnglishSyllables = {
-    "AB", "AC", "AL", "AN", "AR", "BE", "CA", "CON", "DE", "EN", "ER", "IN",
-    "ING", "ION", "LY", "MENT", "NE", "OR", "OUS", "RE", "TER", "TION", "UN", "VER"};
+    "AB",  "AC",  "AL", "AN",   "AR", "BE", "CA",  "CON", "DE",  "EN",   "ER", "IN",
+    "ING", "ION", "LY", "MENT", "NE", "OR", "OUS", "RE",  "TER", "TION", "UN", "VER"};
 constexpr std::array<std::string_view, 24> kItalianWords = {
-    "casa", "essere", "avere", "fare", "mano", "tempo", "anno", "giorno", "cosa", "uomo",
-    "parte", "vita", "città", "perché", "più", "così", "però", "caffè", "andare", "grande",
-    "nuovo", "piccolo", "lungo", "è"};
+    "casa", "essere", "avere",  "fare",   "mano",  "tempo",   "anno",  "giorno",
+    "cosa", "uomo",   "parte",  "vita",   "città", "perché",  "più",   "così",
+    "però", "caffè",  "andare", "grande", "nuovo", "piccolo", "lungo", "è"};
 
 std::string englishWord(Random& random, char initial) {
   std::string word(1, initial);
   const std::size_t syllables = 1 + random.below(3);
-  for (std::size_t i = 0; i < syllables; ++i) word += kEnglishSyllables[random.below(kEnglishSyllables.size())];
+  for (std::size_t i = 0; i < syllables; ++i)
+    word += kEnglishSyllables[random.below(kEnglishSyllables.size())];
   return word;
 }
 
@@ -63,7 +64,8 @@ std::string entryLine(Random& random, char initial) {
   // About a third of the entries are phrases.
   if (random.below(3) == 0) {
     const std::size_t more = 1 + random.below(2);
-    for (std::size_t i = 0; i < more; ++i) line += ' ' + englishWord(random, static_cast<char>('A' + random.below(26)));
+    for (std::size_t i = 0; i < more; ++i)
+      line += ' ' + englishWord(random, static_cast<char>('A' + random.below(26)));
   }
   line += " == ";
   const std::size_t words = 1 + random.below(4);
@@ -81,7 +83,8 @@ std::string fileName(unsigned char initial) {
   return std::string("ei_") + static_cast<char>(initial) + ".txt";
 }
 
-void writeFile(const std::string& folder, unsigned char initial, std::size_t bytes, Random& random) {
+void writeFile(const std::string& folder, unsigned char initial, std::size_t bytes,
+               Random& random) {
   std::ofstream out(folder + "/" + fileName(initial), std::ios::binary | std::ios::trunc);
   std::string chunk;
   std::size_t written = 0;
@@ -89,7 +92,8 @@ void writeFile(const std::string& folder, unsigned char initial, std::size_t byt
   if (largest) chunk = std::string(kFirstHeadword) + " == primo\r\n";
   while (written < bytes) {
     chunk += entryLine(random, static_cast<char>(initial));
-    if (largest && written + chunk.size() >= bytes) chunk += std::string(kLastHeadword) + " == ultimo\r\n";
+    if (largest && written + chunk.size() >= bytes)
+      chunk += std::string(kLastHeadword) + " == ultimo\r\n";
     if (chunk.size() >= 1 << 16 || written + chunk.size() >= bytes) {
       out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
       written += chunk.size();
@@ -111,10 +115,13 @@ void generateDictionary(const std::string& folder, std::size_t totalBytes) {
   const std::size_t lettersTotal = totalBytes - 12 * small;
   writeFile(folder, 0xC9, small, random);
   writeFile(folder, 0xC0, small, random);
-  for (char digit = '0'; digit <= '9'; ++digit) writeFile(folder, static_cast<unsigned char>(digit), small, random);
+  for (char digit = '0'; digit <= '9'; ++digit)
+    writeFile(folder, static_cast<unsigned char>(digit), small, random);
   for (std::size_t i = 0; i < kLetterShare.size(); ++i) {
     writeFile(folder, static_cast<unsigned char>('A' + i),
-              lettersTotal / static_cast<std::size_t>(shareSum) * static_cast<std::size_t>(kLetterShare[i]), random);
+              lettersTotal / static_cast<std::size_t>(shareSum) *
+                  static_cast<std::size_t>(kLetterShare[i]),
+              random);
   }
 }
 

@@ -8,8 +8,9 @@
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "Usage: zefirano-gendict FOLDER [MEGABYTES]\n"
-                         "Writes the 38 files of a generated dictionary (default 100 MB).\n");
+    std::fprintf(stderr,
+                 "Usage: zefirano-gendict FOLDER [MEGABYTES]\n"
+                 "Writes the 38 files of a generated dictionary (default 100 MB).\n");
     return 64;
   }
   const double megabytes = argc == 3 ? std::atof(argv[2]) : 100.0;

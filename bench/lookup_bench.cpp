@@ -54,9 +54,15 @@ void BM_HeadwordHitLastLine(benchmark::State& state) {
 void BM_HeadwordMiss(benchmark::State& state) {
   lookUp(state, bench::kMissingHeadword, false, bytesOf(benchDictionary().filePath("S")));
 }
-void BM_SweepFoundNowhere(benchmark::State& state) { lookUp(state, "QQQZ", true, sweepBytes()); }
-void BM_SweepRare(benchmark::State& state) { lookUp(state, bench::kLastHeadword, true, sweepBytes()); }
-void BM_SweepCommonHitsTheCap(benchmark::State& state) { lookUp(state, "ER", true, 0); }
+void BM_SweepFoundNowhere(benchmark::State& state) {
+  lookUp(state, "QQQZ", true, sweepBytes());
+}
+void BM_SweepRare(benchmark::State& state) {
+  lookUp(state, bench::kLastHeadword, true, sweepBytes());
+}
+void BM_SweepCommonHitsTheCap(benchmark::State& state) {
+  lookUp(state, "ER", true, 0);
+}
 
 BENCHMARK(BM_HeadwordHitFirstLine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HeadwordHitLastLine)->Unit(benchmark::kMillisecond);

@@ -68,12 +68,24 @@ void plainLookup(benchmark::State& state, const char* query, bool sweep) {
   state.counters["lines"] = lines.count();
 }
 
-void BM_WindowF2SweepFoundNowhere(benchmark::State& state) { windowF2(state, "qqqz", true); }
-void BM_PlainSweepFoundNowhere(benchmark::State& state) { plainLookup(state, "QQQZ", true); }
-void BM_WindowF2SweepCommon(benchmark::State& state) { windowF2(state, "er", true); }
-void BM_PlainSweepCommon(benchmark::State& state) { plainLookup(state, "ER", true); }
-void BM_WindowF2Headword(benchmark::State& state) { windowF2(state, "sfirstword", false); }
-void BM_PlainHeadword(benchmark::State& state) { plainLookup(state, "SFIRSTWORD", false); }
+void BM_WindowF2SweepFoundNowhere(benchmark::State& state) {
+  windowF2(state, "qqqz", true);
+}
+void BM_PlainSweepFoundNowhere(benchmark::State& state) {
+  plainLookup(state, "QQQZ", true);
+}
+void BM_WindowF2SweepCommon(benchmark::State& state) {
+  windowF2(state, "er", true);
+}
+void BM_PlainSweepCommon(benchmark::State& state) {
+  plainLookup(state, "ER", true);
+}
+void BM_WindowF2Headword(benchmark::State& state) {
+  windowF2(state, "sfirstword", false);
+}
+void BM_PlainHeadword(benchmark::State& state) {
+  plainLookup(state, "SFIRSTWORD", false);
+}
 
 BENCHMARK(BM_WindowF2SweepFoundNowhere)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
 BENCHMARK(BM_PlainSweepFoundNowhere)->Unit(benchmark::kMillisecond);
@@ -87,7 +99,8 @@ BENCHMARK(BM_PlainHeadword)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   QElapsedTimer clock;
   clock.start();
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  qputenv("QT_QPA_PLATFORM",
+          qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   const bool startupOnly = argc > 1 && std::strcmp(argv[1], "--startup-only") == 0;
   zefirano::ZefiranoApplication application(argc, argv);
   TForm1 form;
@@ -96,11 +109,13 @@ int main(int argc, char** argv) {
   form.Memo2->installEventFilter(&firstPaint);
   form.show();
   while (!firstPaint.painted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  std::printf("start-up to first paint: %.1f ms (in process)\n", double(clock.nsecsElapsed()) / 1e6);
+  std::printf("start-up to first paint: %.1f ms (in process)\n",
+              double(clock.nsecsElapsed()) / 1e6);
   if (startupOnly) return 0;
 
   const std::string folder = zefirano::programFolder() + "dizionari";
-  if (!std::filesystem::exists(folder + "/ei_Z.txt")) zefirano::bench::generateDictionary(folder, 100'000'000);
+  if (!std::filesystem::exists(folder + "/ei_Z.txt"))
+    zefirano::bench::generateDictionary(folder, 100'000'000);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

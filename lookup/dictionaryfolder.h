@@ -9,8 +9,9 @@ namespace zefirano {
 
 // The initials of the files that the sweep reads, in its order: É, À, 0-9, A-Z.
 inline constexpr std::array<unsigned char, 38> kSweepInitials = {
-    0xC9, 0xC0, '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', 'B', 'C', 'D', 'E', 'F', 'G',
-    'H',  'I',  'J', 'K', 'L', 'M', 'N', 'O', 'P', 'Q', 'R', 'S', 'T', 'U', 'V', 'W', 'X', 'Y', 'Z'};
+    0xC9, 0xC0, '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A',
+    'B',  'C',  'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N',
+    'O',  'P',  'Q', 'R', 'S', 'T', 'U', 'V', 'W', 'X', 'Y', 'Z'};
 
 // Returns the folder that holds the running executable, ending with '/'. It comes from
 // /proc/self/exe, never from the working directory. Throws std::runtime_error when unknown.

@@ -28,11 +28,16 @@ IoError::IoError(int number, const std::string& message)
 
 std::string IoError::messageFor(int number) {
   switch (number) {
-    case kFileNotFound: return "File not found";
-    case kInvalidFilename: return "Invalid filename";
-    case kTooManyOpenFiles: return "Too many open files";
-    case kAccessDenied: return "File access denied";
-    default: return "I/O error " + std::to_string(number);
+    case kFileNotFound:
+      return "File not found";
+    case kInvalidFilename:
+      return "Invalid filename";
+    case kTooManyOpenFiles:
+      return "Too many open files";
+    case kAccessDenied:
+      return "File access denied";
+    default:
+      return "I/O error " + std::to_string(number);
   }
 }
 

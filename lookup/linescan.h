@@ -41,7 +41,8 @@ inline std::size_t lineEnd(std::string_view lines, std::size_t from) {
 
 inline std::size_t lineStart(std::string_view lines, std::size_t at) {
   const void* lf = ::memrchr(lines.data(), '\n', at);
-  return lf == nullptr ? 0 : static_cast<std::size_t>(static_cast<const char*>(lf) - lines.data()) + 1;
+  return lf == nullptr ? 0
+                       : static_cast<std::size_t>(static_cast<const char*>(lf) - lines.data()) + 1;
 }
 
 }  // namespace detail

@@ -47,7 +47,8 @@ void runSweep(std::string_view query, const DictionaryFolder& folder, std::vecto
   progress.setPosition(0);
   progress.setMaximum(kSweepProgressMaximum);
   const SubstringFinder finder(query.empty() ? std::string_view(" ") : query);
-  const ScanFilter filter = query.empty() ? ScanFilter::everyLine() : ScanFilter::containing(finder);
+  const ScanFilter filter =
+      query.empty() ? ScanFilter::everyLine() : ScanFilter::containing(finder);
   // Returns true when the reading of the current file ends at this line.
   auto examine = [&](std::string_view line) {
     const std::string_view english = TextBefore(line, kSeparator);
@@ -57,7 +58,8 @@ void runSweep(std::string_view query, const DictionaryFolder& folder, std::vecto
     return lines.count() > kLineCap;
   };
   for (unsigned char initial : kSweepInitials) {
-    const std::string path = folder.filePath(std::string_view(reinterpret_cast<char*>(&initial), 1));
+    const std::string path =
+        folder.filePath(std::string_view(reinterpret_cast<char*>(&initial), 1));
     progress.setPosition(progress.position() + 1);
     DictionaryFile file(path);
     LineReader reader(file, buffer);

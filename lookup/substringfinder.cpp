@@ -125,7 +125,9 @@ Search chooseSearch() {
 
 #else
 
-Search chooseSearch() { return searchPlain; }
+Search chooseSearch() {
+  return searchPlain;
+}
 
 #endif
 
@@ -139,14 +141,15 @@ std::size_t SubstringFinder::find(std::string_view haystack, std::size_t from) c
   if (needle_.empty() || from >= haystack.size()) return npos;
   if (needle_.size() == 1) {
     const void* hit = std::memchr(haystack.data() + from, needle_[0], haystack.size() - from);
-    return hit == nullptr ? npos
-                          : static_cast<std::size_t>(static_cast<const char*>(hit) - haystack.data());
+    return hit == nullptr
+               ? npos
+               : static_cast<std::size_t>(static_cast<const char*>(hit) - haystack.data());
   }
   return kSearch(haystack.data(), haystack.size(), from, needle_, false).position;
 }
 
 SubstringFinder::Hit SubstringFinder::findNeedleOrControl(std::string_view haystack,
-                                                                      std::size_t from) const {
+                                                          std::size_t from) const {
   if (needle_.empty() || from >= haystack.size()) return {};
   return kSearch(haystack.data(), haystack.size(), from, needle_, true);
 }

@@ -6,8 +6,19 @@ namespace zefirano {
 
 bool isTrailingPunctuation(char c) {
   switch (c) {
-    case '!': case '"': case '\'': case '(': case ')': case ',': case '.':
-    case ':': case ';': case '<': case '=': case '>': case '?':
+    case '!':
+    case '"':
+    case '\'':
+    case '(':
+    case ')':
+    case ',':
+    case '.':
+    case ':':
+    case ';':
+    case '<':
+    case '=':
+    case '>':
+    case '?':
       return true;
     default:
       return false;

@@ -34,7 +34,8 @@ std::string readCompressed(const std::string& path) {
   std::string data;
   char chunk[1 << 16];
   int n;
-  while ((n = gzread(file, chunk, sizeof chunk)) > 0) data.append(chunk, static_cast<std::size_t>(n));
+  while ((n = gzread(file, chunk, sizeof chunk)) > 0)
+    data.append(chunk, static_cast<std::size_t>(n));
   int error = Z_OK;
   const std::string message = n < 0 ? gzerror(file, &error) : "";
   gzclose(file);
@@ -66,7 +67,8 @@ std::string trim(const std::string& text) {
 std::string senseText(const std::string& line) {
   std::size_t i = 0;
   while (i < line.size() && line[i] >= '0' && line[i] <= '9') ++i;
-  if (i > 0 && i + 1 < line.size() && line[i] == '.' && line[i + 1] == ' ') return trim(line.substr(i + 2));
+  if (i > 0 && i + 1 < line.size() && line[i] == '.' && line[i + 1] == ' ')
+    return trim(line.substr(i + 2));
   return trim(line);
 }
 
@@ -75,7 +77,8 @@ std::vector<std::string> splitAlternatives(const std::string& sense) {
   std::size_t begin = 0;
   for (;;) {
     const std::size_t comma = sense.find(", ", begin);
-    parts.push_back(trim(sense.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin)));
+    parts.push_back(
+        trim(sense.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin)));
     if (comma == std::string::npos) break;
     begin = comma + 2;
   }
@@ -108,7 +111,8 @@ std::string transliterate(char32_t c) {
 std::vector<DictdEntry> readDictd(const std::string& indexPath) {
   const std::string index = readWholeFile(indexPath);
   std::string base = indexPath;
-  if (base.size() > 6 && base.compare(base.size() - 6, 6, ".index") == 0) base.resize(base.size() - 6);
+  if (base.size() > 6 && base.compare(base.size() - 6, 6, ".index") == 0)
+    base.resize(base.size() - 6);
   std::string data;
   if (fs::exists(base + ".dict.dz")) {
     data = readCompressed(base + ".dict.dz");
@@ -129,10 +133,12 @@ std::vector<DictdEntry> readDictd(const std::string& indexPath) {
     ++lineNumber;
     if (trim(line).empty()) continue;
     const std::size_t tab1 = line.find('\t');
-    const std::size_t tab2 = tab1 == std::string::npos ? std::string::npos : line.find('\t', tab1 + 1);
+    const std::size_t tab2 =
+        tab1 == std::string::npos ? std::string::npos : line.find('\t', tab1 + 1);
     std::size_t offset = 0;
     std::size_t length = 0;
-    if (tab2 == std::string::npos || !decodeNumber(line.substr(tab1 + 1, tab2 - tab1 - 1), offset) ||
+    if (tab2 == std::string::npos ||
+        !decodeNumber(line.substr(tab1 + 1, tab2 - tab1 - 1), offset) ||
         !decodeNumber(trim(line.substr(tab2 + 1)), length)) {
       throw ImportError(indexPath + ":" + std::to_string(lineNumber) + ": malformed index line");
     }
@@ -142,14 +148,15 @@ std::vector<DictdEntry> readDictd(const std::string& indexPath) {
     }
     DictdEntry entry;
     entry.headword = trim(line.substr(0, tab1));
-    if (entry.headword.rfind("00database", 0) == 0 || entry.headword.rfind("00-database", 0) == 0) continue;
+    if (entry.headword.rfind("00database", 0) == 0 || entry.headword.rfind("00-database", 0) == 0)
+      continue;
     // The body: the headword line (with its pronunciation), then one sense a line.
     const std::string body = data.substr(offset, length);
     std::size_t at = body.find('\n');
     while (at != std::string::npos && at < body.size()) {
       const std::size_t stop = body.find('\n', at + 1);
-      const std::string sense =
-          senseText(body.substr(at + 1, stop == std::string::npos ? std::string::npos : stop - at - 1));
+      const std::string sense = senseText(
+          body.substr(at + 1, stop == std::string::npos ? std::string::npos : stop - at - 1));
       if (!sense.empty()) entry.senses.push_back(sense);
       at = stop;
     }
@@ -164,7 +171,11 @@ std::string DictionaryBuilder::toWindows1252(const std::string& utf8) {
   std::size_t i = 0;
   while (i < utf8.size()) {
     const auto lead = static_cast<unsigned char>(utf8[i]);
-    std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    std::size_t length = lead < 0x80    ? 1
+                         : lead >= 0xF0 ? 4
+                         : lead >= 0xE0 ? 3
+                         : lead >= 0xC0 ? 2
+                                        : 1;
     length = std::min(length, utf8.size() - i);
     const std::string one = windows1252FromUtf8(utf8.substr(i, length));
     if (one.size() == 1 && !(one == "?" && utf8.compare(i, length, "?") != 0)) {
@@ -183,7 +194,8 @@ std::string DictionaryBuilder::toWindows1252(const std::string& utf8) {
       char32_t code = 0;
       if (length > 1) {
         code = static_cast<char32_t>(lead & (0xFF >> (length + 1)));
-        for (std::size_t k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
+        for (std::size_t k = 1; k < length; ++k)
+          code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
       }
       const std::string written = length > 1 ? transliterate(code) : std::string();
       if (written.empty()) {
@@ -205,8 +217,7 @@ void DictionaryBuilder::add(const std::string& englishUtf8, const std::string& i
   // No blank may end the English part, nor a separator hide in it.
   while (!english.empty() && english.back() == ' ') english.pop_back();
   const auto initial = english.empty() ? 0 : static_cast<unsigned char>(english[0]);
-  if (english.empty() || italian.empty() || initial == '/' || initial == ' ' ||
-      initial == 0x1A) {
+  if (english.empty() || italian.empty() || initial == '/' || initial == ' ' || initial == 0x1A) {
     ++counts_.skippedEntries;
     return;
   }

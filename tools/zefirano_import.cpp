@@ -51,11 +51,20 @@ int main(int argc, char** argv) {
   opterr = 0;
   for (int c; (c = getopt_long(argc, argv, "e:i:o:h", kOptions, nullptr)) != -1;) {
     switch (c) {
-      case 'e': sources.push_back({optarg, false}); break;
-      case 'i': sources.push_back({optarg, true}); break;
-      case 'o': output = optarg; break;
-      case 'h': std::fputs(kUsageText, stdout); return kWritten;
-      default: return usageError(optopt != 0 ? "option needs a value" : "unknown option");
+      case 'e':
+        sources.push_back({optarg, false});
+        break;
+      case 'i':
+        sources.push_back({optarg, true});
+        break;
+      case 'o':
+        output = optarg;
+        break;
+      case 'h':
+        std::fputs(kUsageText, stdout);
+        return kWritten;
+      default:
+        return usageError(optopt != 0 ? "option needs a value" : "unknown option");
     }
   }
   if (optind != argc) return usageError("unexpected argument");
@@ -83,10 +92,12 @@ int main(int argc, char** argv) {
       lines += count;
     }
     const auto& counts = builder.counts();
-    std::printf("%zu source entries read; %zu headwords written to %s\n", read, lines, output.c_str());
-    std::printf("%zu characters replaced (equals signs, line breaks, controls), %zu transliterated, "
-                "%zu dropped; %zu entries skipped\n",
-                counts.replaced, counts.transliterated, counts.dropped, counts.skippedEntries);
+    std::printf("%zu source entries read; %zu headwords written to %s\n", read, lines,
+                output.c_str());
+    std::printf(
+        "%zu characters replaced (equals signs, line breaks, controls), %zu transliterated, "
+        "%zu dropped; %zu entries skipped\n",
+        counts.replaced, counts.transliterated, counts.dropped, counts.skippedEntries);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "zefirano-import: %s\n", error.what());
     return kFailed;

@@ -1,4 +1,6 @@
 // The window driven as a user drives it, under the offscreen platform.
+#include "app/tform1.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
@@ -14,7 +16,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,7 +25,6 @@
 #include "app/linklabel.h"
 #include "app/resizerpanel.h"
 #include "app/textpane.h"
-#include "app/tform1.h"
 #include "app/zefiranoapplication.h"
 #include "lookup/dictionaryfolder.h"
 
@@ -40,13 +40,15 @@ void writeDictionary() {
   auto write = [&](const std::string& name, const std::string& bytes) {
     std::ofstream(folder + "/" + name, std::ios::binary) << bytes;
   };
-  const char* const names[] = {"\xC3\x89", "\xC3\x80", "0", "1", "2", "3", "4", "5", "6", "7", "8",
-                               "9", "A", "B", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
-                               "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
+  const char* const names[] = {"\xC3\x89", "\xC3\x80", "0", "1", "2", "3", "4", "5", "6", "7",
+                               "8",        "9",        "A", "B", "D", "E", "F", "G", "H", "I",
+                               "J",        "K",        "L", "M", "N", "O", "P", "Q", "R", "S",
+                               "T",        "U",        "V", "W", "X", "Y", "Z"};
   for (const char* initial : names) write(std::string("ei_") + initial + ".txt", "");
   std::string c = "CAT == GATTO\r\nCATCH == PRENDERE\r\nCAF\xC9 == BAR\r\n";
   // Long entries that wrap in the result pane.
-  for (int i = 0; i < 80; ++i) c += "CATALOGUE" + std::to_string(i) + " == " + std::string(150, 'c') + "\r\n";
+  for (int i = 0; i < 80; ++i)
+    c += "CATALOGUE" + std::to_string(i) + " == " + std::string(150, 'c') + "\r\n";
   write("ei_C.txt", c);
   write("ei_E.txt", "EDUCATION == ISTRUZIONE\r\n");
   write("ei_\xC3\x89.txt", "\xC9LITE == \xC9LITE\r\n");
@@ -110,8 +112,10 @@ class TForm1Test : public QObject {
     QTest::newRow("GroupBox1") << "GroupBox1" << QRect(8, 8, 681, 513) << QRect(16, 16, 1362, 1026);
     QTest::newRow("Memo2") << "Memo2" << QRect(8, 104, 665, 207) << QRect(16, 208, 1330, 414);
     QTest::newRow("Memo1") << "Memo1" << QRect(8, 336, 665, 169) << QRect(16, 672, 1330, 338);
-    QTest::newRow("CheckBox1") << "CheckBox1" << QRect(480, 84, 193, 17) << QRect(960, 168, 386, 34);
-    QTest::newRow("ProgressBar1") << "ProgressBar1" << QRect(112, 315, 425, 17) << QRect(224, 630, 850, 34);
+    QTest::newRow("CheckBox1") << "CheckBox1" << QRect(480, 84, 193, 17)
+                               << QRect(960, 168, 386, 34);
+    QTest::newRow("ProgressBar1") << "ProgressBar1" << QRect(112, 315, 425, 17)
+                                  << QRect(224, 630, 850, 34);
     QTest::newRow("RzButton1") << "RzButton1" << QRect(600, 24, 73, 33) << QRect(1200, 48, 146, 66);
     QTest::newRow("RzPanel1") << "RzPanel1" << QRect(8, 24, 585, 57) << QRect(16, 48, 1170, 114);
     QTest::newRow("Edit1") << "Edit1" << QRect(72, 16, 601, 24) << QRect(144, 32, 1202, 48);
@@ -227,13 +231,27 @@ class TForm1Test : public QObject {
     QTest::addColumn<QString>("selection");
     QTest::addColumn<QString>("query");
     QTest::addColumn<QString>("results");
-    QTest::newRow("stops") << "cat . . ." << "CAT" << "CAT == GATTO";
-    QTest::newRow("fourth stop stays") << "cat . . . ." << "CAT ." << "";
-    QTest::newRow("line break stays") << "cat\nsat" << "CAT\r\nSAT" << "";
-    QTest::newRow("accented capitals") << "caf\u00e9!" << "CAF\u00c9" << "CAF\u00c9 == BAR";
-    QTest::newRow("accented initial") << "\u00e9lite" << "\u00c9LITE" << "\u00c9LITE == \u00c9LITE";
-    QTest::newRow("outside the code page") << "cat\u2192s" << "CAT?S" << "";
-    QTest::newRow("question mark from outside the code page goes") << "cat\u2192" << "CAT" << "CAT == GATTO";
+    QTest::newRow("stops") << "cat . . ."
+                           << "CAT"
+                           << "CAT == GATTO";
+    QTest::newRow("fourth stop stays") << "cat . . . ."
+                                       << "CAT ."
+                                       << "";
+    QTest::newRow("line break stays") << "cat\nsat"
+                                      << "CAT\r\nSAT"
+                                      << "";
+    QTest::newRow("accented capitals") << "caf\u00e9!"
+                                       << "CAF\u00c9"
+                                       << "CAF\u00c9 == BAR";
+    QTest::newRow("accented initial") << "\u00e9lite"
+                                      << "\u00c9LITE"
+                                      << "\u00c9LITE == \u00c9LITE";
+    QTest::newRow("outside the code page") << "cat\u2192s"
+                                           << "CAT?S"
+                                           << "";
+    QTest::newRow("question mark from outside the code page goes") << "cat\u2192"
+                                                                   << "CAT"
+                                                                   << "CAT == GATTO";
   }
 
   void f2CleansTheSelectionThroughTheClipboard() {
@@ -285,14 +303,22 @@ class TForm1Test : public QObject {
   void errorBoxText_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "File not found" << "File not found.";
-    QTest::newRow("full stop") << "Done." << "Done.";
-    QTest::newRow("blank") << "Done " << "Done ";
-    QTest::newRow("hyphen") << "x-" << "x-";
-    QTest::newRow("parenthesis") << "(x)" << "(x)";
-    QTest::newRow("slash") << "a/" << "a/.";
-    QTest::newRow("digit") << "I/O error 21" << "I/O error 21.";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("letter") << "File not found"
+                            << "File not found.";
+    QTest::newRow("full stop") << "Done."
+                               << "Done.";
+    QTest::newRow("blank") << "Done "
+                           << "Done ";
+    QTest::newRow("hyphen") << "x-"
+                            << "x-";
+    QTest::newRow("parenthesis") << "(x)"
+                                 << "(x)";
+    QTest::newRow("slash") << "a/"
+                           << "a/.";
+    QTest::newRow("digit") << "I/O error 21"
+                           << "I/O error 21.";
+    QTest::newRow("empty") << ""
+                           << "";
   }
 
   void errorBoxText() {
@@ -342,7 +368,8 @@ class TForm1Test : public QObject {
     QWidget* target = widget;
     if (auto* pane = qobject_cast<TextPane*>(widget)) target = pane->viewport();
     form_->CheckBox1->setFocus();
-    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
+    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5),
+                              target->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(target, &request);
     QTRY_VERIFY(form_->PopupMenu1->isVisible());
     QCOMPARE(form_->PopupMenu1->actions().size(), 3);
@@ -354,7 +381,8 @@ class TForm1Test : public QObject {
 
   void contextMenuKeyOpensTheMenuAtTheFocusedControl() {
     form_->Memo1->setFocus();
-    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(40, 30), form_->Memo1->mapToGlobal(QPoint(40, 30)));
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(40, 30),
+                              form_->Memo1->mapToGlobal(QPoint(40, 30)));
     QApplication::sendEvent(form_->Memo1, &request);
     QTRY_VERIFY(form_->PopupMenu1->isVisible());
     QCOMPARE(form_->PopupMenu1->pos(), form_->Memo1->viewport()->mapToGlobal(QPoint(0, 0)));

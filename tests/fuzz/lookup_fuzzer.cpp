@@ -54,8 +54,8 @@ class Progress : public ProgressSink {
   int position_ = 0;
 };
 
-const char* const kQueries[] = {"CAT", "C", "A", "AT", "CAT ==", "=", "T == G", "\xC9", "CAT\r\n",
-                                "\x1A", "C T"};
+const char* const kQueries[] = {"CAT",    "C",    "A",       "AT",   "CAT ==", "=",
+                                "T == G", "\xC9", "CAT\r\n", "\x1A", "C T"};
 
 }  // namespace
 
@@ -66,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::size_t bufferSize = 1 + data[0] / 11u * 7u;
   const std::size_t cut = input.find('\xFF');
   const std::string_view first = input.substr(0, cut);
-  const std::string_view second = cut == std::string_view::npos ? std::string_view() : input.substr(cut + 1);
+  const std::string_view second =
+      cut == std::string_view::npos ? std::string_view() : input.substr(cut + 1);
 
   const DictionaryFolder folder(dictionaryPath());
   writeFile(folder.filePath("C"), first);
@@ -76,8 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (bool sweep : {false, true}) {
     reference::Files all = files;
     for (unsigned char initial : kSweepInitials) {
-      const std::string name = std::filesystem::path(folder.filePath(
-          std::string_view(reinterpret_cast<const char*>(&initial), 1))).filename().string();
+      const std::string name =
+          std::filesystem::path(
+              folder.filePath(std::string_view(reinterpret_cast<const char*>(&initial), 1)))
+              .filename()
+              .string();
       all.emplace(name, "");
     }
     const reference::Outcome expected = reference::runLookup(query, sweep, all);

@@ -1,8 +1,6 @@
 #include "lookup/dictionaryfolder.h"
 
 #include <gtest/gtest.h>
-
-#include "tests/support/casename.h"
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,21 +9,22 @@
 
 #include "lookup/dictionaryfile.h"
 #include "lookup/ioerror.h"
+#include "tests/support/casename.h"
 #include "tests/support/tempfolder.h"
 
 namespace zefirano {
 namespace {
 
 // Expects statement to throw IoError with the given number and message.
-#define EXPECT_IO_ERROR(statement, expectedNumber, expectedMessage)      \
-  do {                                                                   \
-    try {                                                                \
-      statement;                                                         \
-      ADD_FAILURE() << "no IoError from " #statement;                    \
-    } catch (const IoError& error) {                                     \
-      EXPECT_EQ(error.number(), expectedNumber);                         \
-      EXPECT_STREQ(error.what(), expectedMessage);                       \
-    }                                                                    \
+#define EXPECT_IO_ERROR(statement, expectedNumber, expectedMessage) \
+  do {                                                              \
+    try {                                                           \
+      statement;                                                    \
+      ADD_FAILURE() << "no IoError from " #statement;               \
+    } catch (const IoError& error) {                                \
+      EXPECT_EQ(error.number(), expectedNumber);                    \
+      EXPECT_STREQ(error.what(), expectedMessage);                  \
+    }                                                               \
   } while (false)
 
 TEST(DictionaryFolder, NamesFilesAfterTheInitialInUtf8) {

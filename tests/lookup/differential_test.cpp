@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "lookup/dictionaryfile.h"
 #include "lookup/ioerror.h"
 #include "lookup/linereader.h"
-#include "lookup/dictionaryfile.h"
 #include "lookup/runlookup.h"
 #include "tests/support/dictionary.h"
 #include "tests/support/reference.h"
@@ -21,9 +21,30 @@ class Generator {
   explicit Generator(unsigned seed) : random_(seed) {}
 
   std::string file() {
-    static const std::vector<std::string> kPieces = {
-        "CAT", "C", "A", "T", "AT", "CA", " == ", " =", "= ", "=", "==", " ", "\r", "\n", "\n",
-        "\r\n", "\r\n", "\x1A", std::string(1, '\0'), "\xC9", "\xC0", "x", "GATTO", "\n\x1A"};
+    static const std::vector<std::string> kPieces = {"CAT",
+                                                     "C",
+                                                     "A",
+                                                     "T",
+                                                     "AT",
+                                                     "CA",
+                                                     " == ",
+                                                     " =",
+                                                     "= ",
+                                                     "=",
+                                                     "==",
+                                                     " ",
+                                                     "\r",
+                                                     "\n",
+                                                     "\n",
+                                                     "\r\n",
+                                                     "\r\n",
+                                                     "\x1A",
+                                                     std::string(1, '\0'),
+                                                     "\xC9",
+                                                     "\xC0",
+                                                     "x",
+                                                     "GATTO",
+                                                     "\n\x1A"};
     std::string bytes;
     const int pieces = pick(0, 60);
     for (int i = 0; i < pieces; ++i) {
@@ -61,8 +82,8 @@ reference::Outcome runFast(const std::string& query, bool sweep, const Dictionar
   return outcome;
 }
 
-const std::vector<std::string> kQueries = {"CAT", "C", "A", "AT", "CAT ==", "=", "T == G",
-                                           "\xC9", "CAT\r\n", "X"};
+const std::vector<std::string> kQueries = {
+    "CAT", "C", "A", "AT", "CAT ==", "=", "T == G", "\xC9", "CAT\r\n", "X"};
 
 TEST(Differential, FastLookupEqualsThePlainOne) {
   Generator generator(20261215);

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/casename.h"
-
 #include <string>
 #include <vector>
 
 #include "lookup/ioerror.h"
 #include "lookup/runlookup.h"
+#include "tests/support/casename.h"
 #include "tests/support/dictionary.h"
 
 namespace zefirano {
@@ -30,16 +29,15 @@ TEST_P(HeadwordSplit, SplitsAtTheLastEqualsSign) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HeadwordSplit,
-    ::testing::Values(SplitCase{"CAT == GATTO", "CAT", "GATTO"},
-                      SplitCase{"CAT == GATTO == MICIO", "CAT == GATTO", "MICIO"},
-                      SplitCase{"CAT==GATTO", "CA", "ATTO"},
-                      SplitCase{"CAT  == GATTO", "CAT ", "GATTO"},
-                      SplitCase{"CAT ==", "CAT", ""}, SplitCase{"CAT == ", "CAT", ""},
-                      SplitCase{"CAT", "", "T"}, SplitCase{"X == A = B", "X == ", "B"},
-                      SplitCase{"== X", "", "X"}, SplitCase{"A==", "", ""},
-                      SplitCase{"AB=", "", ""}, SplitCase{"ABC=", "A", ""},
-                      // No 16-bit limit: the split holds for lines past 65,535 characters.
-                      SplitCase{std::string(70'000, 'A') + " == B", std::string(70'000, 'A'), "B"}));
+    ::testing::Values(
+        SplitCase{"CAT == GATTO", "CAT", "GATTO"},
+        SplitCase{"CAT == GATTO == MICIO", "CAT == GATTO", "MICIO"},
+        SplitCase{"CAT==GATTO", "CA", "ATTO"}, SplitCase{"CAT  == GATTO", "CAT ", "GATTO"},
+        SplitCase{"CAT ==", "CAT", ""}, SplitCase{"CAT == ", "CAT", ""}, SplitCase{"CAT", "", "T"},
+        SplitCase{"X == A = B", "X == ", "B"}, SplitCase{"== X", "", "X"}, SplitCase{"A==", "", ""},
+        SplitCase{"AB=", "", ""}, SplitCase{"ABC=", "A", ""},
+        // No 16-bit limit: the split holds for lines past 65,535 characters.
+        SplitCase{std::string(70'000, 'A') + " == B", std::string(70'000, 'A'), "B"}));
 
 class Headword : public ::testing::Test {
  protected:
@@ -86,7 +84,9 @@ TEST_F(Headword, ItalianEqualsSignMovesTheSplit) {
 }
 
 TEST_F(Headword, ByteOrderMarkHidesTheFirstEntry) {
-  dictionary.file('C', "\xEF\xBB\xBF" "CAT == GATTO\n");
+  dictionary.file('C',
+                  "\xEF\xBB\xBF"
+                  "CAT == GATTO\n");
   EXPECT_EQ(lookUp("CAT"), Lines{});
 }
 
@@ -96,7 +96,9 @@ TEST_F(Headword, CarriageReturnsAreDroppedBeforeTheComparison) {
 }
 
 TEST_F(Headword, CtrlZEndsTheFileBeforeTheEntry) {
-  dictionary.file('C', "COW == MUCCA\n\x1A" "CAT == GATTO\n");
+  dictionary.file('C',
+                  "COW == MUCCA\n\x1A"
+                  "CAT == GATTO\n");
   EXPECT_EQ(lookUp("CAT"), Lines{});
 }
 

@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/casename.h"
-
 #include <string>
 #include <vector>
 
 #include "lookup/dictionaryfile.h"
 #include "lookup/linescan.h"
 #include "lookup/substringfinder.h"
+#include "tests/support/casename.h"
 #include "tests/support/tempfolder.h"
 
 namespace zefirano {
@@ -18,7 +17,8 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // Reads every line as the lookup does: one line, then the end test, and so on.
-Lines readAllLines(const std::string& bytes, std::size_t bufferSize = LineReader::kDefaultBufferSize) {
+Lines readAllLines(const std::string& bytes,
+                   std::size_t bufferSize = LineReader::kDefaultBufferSize) {
   testing::TempFolder folder;
   DictionaryFile file(folder.write("f.txt", bytes));
   std::vector<char> buffer(bufferSize);
@@ -40,26 +40,45 @@ struct LineCase {
 
 class LineRules : public ::testing::TestWithParam<LineCase> {};
 
-TEST_P(LineRules, SplitsTheBytesIntoLines) { EXPECT_EQ(readAllLines(GetParam().bytes), GetParam().lines); }
+TEST_P(LineRules, SplitsTheBytesIntoLines) {
+  EXPECT_EQ(readAllLines(GetParam().bytes), GetParam().lines);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LineRules,
-    ::testing::Values(
-        LineCase{"LineFeeds", "A\nB\n", {"A", "B"}},
-        LineCase{"CarriageReturnLineFeeds", "A\r\nB\r\n", {"A", "B"}},
-        LineCase{"MixedTerminators", "A\r\nB\nC\r\n", {"A", "B", "C"}},
-        LineCase{"LoneCarriageReturnsAreDropped", "A\rB\rC\r", {"ABC"}},
-        LineCase{"CarriageReturnInsideSeparator", "CAT =\r= GATTO\n", {"CAT == GATTO"}},
-        LineCase{"LastLineWithoutTerminator", "A\nB", {"A", "B"}},
-        LineCase{"EmptyFile", "", {""}},
-        LineCase{"CtrlZFirst", "\x1A" "CAT == GATTO\n", {""}},
-        LineCase{"CtrlZAtLineStartEndsTheFile", "A\n\x1A" "B\nC\n", {"A"}},
-        LineCase{"CtrlZInsideALineIsACharacter", "A\x1A" "B\nC", {"A\x1A" "B", "C"}},
-        LineCase{"CtrlZAfterCarriageReturnIsInsideTheLine", "A\r\x1A\n", {"A\x1A"}},
-        LineCase{"TwoTerminatorsGiveAnEmptyLine", "A\n\nB\n", {"A", "", "B"}},
-        LineCase{"TrailingCarriageReturnAfterTerminator", "A\n\r", {"A", ""}},
-        LineCase{"ByteOrderMarkBelongsToTheLine", "\xEF\xBB\xBF" "CAT\n", {"\xEF\xBB\xBF" "CAT"}},
-        LineCase{"NulAndHighBytesAreCharacters", std::string("A\0\xFF\x80Z\n", 6), {std::string("A\0\xFF\x80Z", 5)}}),
+    ::testing::Values(LineCase{"LineFeeds", "A\nB\n", {"A", "B"}},
+                      LineCase{"CarriageReturnLineFeeds", "A\r\nB\r\n", {"A", "B"}},
+                      LineCase{"MixedTerminators", "A\r\nB\nC\r\n", {"A", "B", "C"}},
+                      LineCase{"LoneCarriageReturnsAreDropped", "A\rB\rC\r", {"ABC"}},
+                      LineCase{
+                          "CarriageReturnInsideSeparator", "CAT =\r= GATTO\n", {"CAT == GATTO"}},
+                      LineCase{"LastLineWithoutTerminator", "A\nB", {"A", "B"}},
+                      LineCase{"EmptyFile", "", {""}},
+                      LineCase{"CtrlZFirst",
+                               "\x1A"
+                               "CAT == GATTO\n",
+                               {""}},
+                      LineCase{"CtrlZAtLineStartEndsTheFile",
+                               "A\n\x1A"
+                               "B\nC\n",
+                               {"A"}},
+                      LineCase{"CtrlZInsideALineIsACharacter",
+                               "A\x1A"
+                               "B\nC",
+                               {"A\x1A"
+                                "B",
+                                "C"}},
+                      LineCase{"CtrlZAfterCarriageReturnIsInsideTheLine", "A\r\x1A\n", {"A\x1A"}},
+                      LineCase{"TwoTerminatorsGiveAnEmptyLine", "A\n\nB\n", {"A", "", "B"}},
+                      LineCase{"TrailingCarriageReturnAfterTerminator", "A\n\r", {"A", ""}},
+                      LineCase{"ByteOrderMarkBelongsToTheLine",
+                               "\xEF\xBB\xBF"
+                               "CAT\n",
+                               {"\xEF\xBB\xBF"
+                                "CAT"}},
+                      LineCase{"NulAndHighBytesAreCharacters",
+                               std::string("A\0\xFF\x80Z\n", 6),
+                               {std::string("A\0\xFF\x80Z", 5)}}),
     testing::CaseName());
 
 TEST(LineReader, ReadsLinesLongerThanTheBuffer) {
@@ -76,7 +95,10 @@ TEST(LineReader, CarriageReturnAtTheEndOfABufferBeforeItsLineFeed) {
 
 TEST(LineReader, CtrlZAtTheStartOfABuffer) {
   const std::string first(4095, 'a');
-  EXPECT_EQ(readAllLines(first + "\n\x1A" "B\n", 4096), (Lines{first}));
+  EXPECT_EQ(readAllLines(first + "\n\x1A"
+                                 "B\n",
+                         4096),
+            (Lines{first}));
 }
 
 // Collects what scanLines hands on for every line.
@@ -94,7 +116,9 @@ Lines scanAllLines(const std::string& bytes, std::size_t bufferSize) {
 }
 
 TEST(LineScan, HandsOnTheNonEmptyLinesAsTheReaderReadsThem) {
-  const std::string bytes = "A\r\n\r\nB\rC\n\nD" + std::string(5000, 'd') + "\r\n\x1A" "E\n";
+  const std::string bytes = "A\r\n\r\nB\rC\n\nD" + std::string(5000, 'd') +
+                            "\r\n\x1A"
+                            "E\n";
   Lines expected;
   for (const std::string& line : readAllLines(bytes, 4096)) {
     if (!line.empty()) expected.push_back(line);
@@ -126,18 +150,23 @@ const std::string kLong(100, 'x');
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NeedleOrControl,
-    ::testing::Values(
-        HitCase{"Needle", "CAT", kLong + "A\r\nCAT\r\n", 0, 103, false},
-        HitCase{"TerminatorIsNoStray", "Q", kLong + "\r\n" + kLong + "\r\n", 0, SubstringFinder::npos, false},
-        HitCase{"StrayBeforeNeedle", "CAT", kLong + "C\rAT CAT\n", 0, 101, true},
-        HitCase{"StrayAtTheEnd", "CAT", kLong + "\r", 0, 100, true},
-        HitCase{"StrayInsideAVectorBlock", "ZZ", std::string(40, 'a') + "\r\r\n" + kLong, 0, 40, true},
-        HitCase{"NeedleAtTheVeryEnd", "CAT", kLong + "CAT", 0, 100, false},
-        HitCase{"SingleByteNeedle", "=", kLong + "=", 0, 100, false},
-        HitCase{"FromPassesEarlierHits", "CAT", "CAT" + kLong + "CAT", 1, 103, false},
-        HitCase{"NeedleLongerThanTheRest", "CATS", kLong + "CAT", 0, SubstringFinder::npos, false},
-        HitCase{"CtrlZ", "CAT", kLong + "\x1A" "CAT", 0, 100, true},
-        HitCase{"CtrlZInTheTail", "CAT", "ab\x1A", 0, 2, true}),
+    ::testing::Values(HitCase{"Needle", "CAT", kLong + "A\r\nCAT\r\n", 0, 103, false},
+                      HitCase{"TerminatorIsNoStray", "Q", kLong + "\r\n" + kLong + "\r\n", 0,
+                              SubstringFinder::npos, false},
+                      HitCase{"StrayBeforeNeedle", "CAT", kLong + "C\rAT CAT\n", 0, 101, true},
+                      HitCase{"StrayAtTheEnd", "CAT", kLong + "\r", 0, 100, true},
+                      HitCase{"StrayInsideAVectorBlock", "ZZ",
+                              std::string(40, 'a') + "\r\r\n" + kLong, 0, 40, true},
+                      HitCase{"NeedleAtTheVeryEnd", "CAT", kLong + "CAT", 0, 100, false},
+                      HitCase{"SingleByteNeedle", "=", kLong + "=", 0, 100, false},
+                      HitCase{"FromPassesEarlierHits", "CAT", "CAT" + kLong + "CAT", 1, 103, false},
+                      HitCase{"NeedleLongerThanTheRest", "CATS", kLong + "CAT", 0,
+                              SubstringFinder::npos, false},
+                      HitCase{"CtrlZ", "CAT",
+                              kLong + "\x1A"
+                                      "CAT",
+                              0, 100, true},
+                      HitCase{"CtrlZInTheTail", "CAT", "ab\x1A", 0, 2, true}),
     testing::CaseName());
 
 TEST(SubstringFinder, FindsEveryOccurrenceLikeStringFind) {

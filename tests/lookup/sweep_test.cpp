@@ -19,7 +19,9 @@ class Sweep : public ::testing::Test {
     dictionary.file('C', "CAT == GATTO\nCATCH == PRENDERE\nCOW == MUCCA\n");
     dictionary.file('E', "EDUCATION == ISTRUZIONE\n");
     dictionary.file('S', "SCATTER == SPARGERE\nSEA == MARE, GATTO DI MARE\n");
-    dictionary.file(0xC9, "\xC9" "CAT == X\n");
+    dictionary.file(0xC9,
+                    "\xC9"
+                    "CAT == X\n");
   }
 
   Lines lookUp(std::string_view query, ResultLines& into) {
@@ -42,13 +44,17 @@ class Sweep : public ::testing::Test {
 };
 
 TEST_F(Sweep, AppendsEveryEntryContainingTheQueryInTheOrderOfTheFiles) {
-  EXPECT_EQ(lookUp("CAT"), (Lines{"CAT == GATTO", kDash, "\xC9" "CAT == X", "CAT == GATTO",
-                                  "CATCH == PRENDERE", "EDUCATION == ISTRUZIONE",
+  EXPECT_EQ(lookUp("CAT"), (Lines{"CAT == GATTO", kDash,
+                                  "\xC9"
+                                  "CAT == X",
+                                  "CAT == GATTO", "CATCH == PRENDERE", "EDUCATION == ISTRUZIONE",
                                   "SCATTER == SPARGERE"}));
   EXPECT_TRUE(list.hasSweepEnded());
 }
 
-TEST_F(Sweep, ItalianPartNeverMatches) { EXPECT_EQ(lookUp("GATTO"), (Lines{kDash})); }
+TEST_F(Sweep, ItalianPartNeverMatches) {
+  EXPECT_EQ(lookUp("GATTO"), (Lines{kDash}));
+}
 
 TEST_F(Sweep, SplitsAtTheFirstSeparator) {
   dictionary.file('D', "DOG == CANE == CAGNOLINO\nDOG FOOD\n == DOG\n");
@@ -85,7 +91,9 @@ TEST_F(Sweep, MissingFileEndsTheLookupAndKeepsWhatWasFound) {
   } catch (const IoError& error) {
     EXPECT_STREQ(error.what(), "File not found");
   }
-  EXPECT_EQ(list.lines(), (Lines{"CAT == GATTO", kDash, "\xC9" "CAT == X"}));
+  EXPECT_EQ(list.lines(), (Lines{"CAT == GATTO", kDash,
+                                 "\xC9"
+                                 "CAT == X"}));
   EXPECT_EQ(progress.position(), 2);
   EXPECT_EQ(progress.maximum, 39);
   EXPECT_FALSE(list.hasSweepEnded());
@@ -97,7 +105,9 @@ TEST_F(Sweep, CapWithAHeadwordLeavesRoomForNinetyNineMatches) {
   // Headword, divider, then matches until the list holds 101 lines; the reading of ei_C.txt
   // ends there, and each later file still has its first line examined: EDUCATION and SCATTER.
   ASSERT_EQ(lines.size(), 101u + 2u);
-  EXPECT_EQ(lines[2], "\xC9" "CAT == X");
+  EXPECT_EQ(lines[2],
+            "\xC9"
+            "CAT == X");
   EXPECT_EQ(lines[3], "CAT == GATTO");
   EXPECT_EQ(lines[100], "CAT96 == G");
   EXPECT_EQ(lines[101], "EDUCATION == ISTRUZIONE");

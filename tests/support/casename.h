@@ -15,4 +15,3 @@ struct CaseName {
 };
 
 }  // namespace zefirano::testing
-

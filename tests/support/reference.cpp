@@ -88,7 +88,8 @@ int countOccurrences(const std::string& text, const std::string& part) {
 
 int displayedLines(const std::string& line, int width) {
   if (width <= 0 || line.empty()) return 1;
-  return static_cast<int>((line.size() + static_cast<std::size_t>(width) - 1) / static_cast<std::size_t>(width));
+  return static_cast<int>((line.size() + static_cast<std::size_t>(width) - 1) /
+                          static_cast<std::size_t>(width));
 }
 
 std::vector<std::string> readLines(const std::string& bytes) {

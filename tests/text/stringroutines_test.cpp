@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/casename.h"
-
 #include <string>
+
+#include "tests/support/casename.h"
 
 namespace zefirano {
 namespace {
@@ -29,7 +29,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TrimCase{"dog .", "dog .", "dog "}, TrimCase{"(dog)", "(dog)", "(dog"},
                       TrimCase{"don't", "don't", "don't"}, TrimCase{"dogs'", "dogs'", "dogs"},
                       // Tab, CR, LF and the no-break space are not blanks.
-                      TrimCase{"dog\t", "dog\t", "dog\t"}, TrimCase{"dog\r\n", "dog\r\n", "dog\r\n"},
+                      TrimCase{"dog\t", "dog\t", "dog\t"},
+                      TrimCase{"dog\r\n", "dog\r\n", "dog\r\n"},
                       TrimCase{"dog\xA0", "dog\xA0", "dog\xA0"},
                       // All 13 marks go; the hyphen, brackets and typographic quotes stay.
                       TrimCase{"x!\"'(),.:;<=>?", "x!\"'(),.:;<=>?", "x"},

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/casename.h"
-
 #include <string>
+
+#include "tests/support/casename.h"
 
 namespace zefirano {
 namespace {
@@ -24,7 +24,8 @@ class Windows1252Mapping : public ::testing::TestWithParam<MappingCase> {};
 
 TEST_P(Windows1252Mapping, MapsTheByteBothWays) {
   EXPECT_EQ(unicodeFromWindows1252(GetParam().byte), GetParam().unicode);
-  EXPECT_EQ(static_cast<unsigned char>(windows1252FromUnicode(GetParam().unicode)), GetParam().byte);
+  EXPECT_EQ(static_cast<unsigned char>(windows1252FromUnicode(GetParam().unicode)),
+            GetParam().byte);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -48,10 +49,12 @@ TEST(Windows1252, CharactersOutsideTheCodePageBecomeQuestionMarks) {
 }
 
 TEST(Windows1252, MalformedUtf8BecomesOneQuestionMarkPerByte) {
-  EXPECT_EQ(windows1252FromUtf8("a\xC3"), "a?");            // cut short
-  EXPECT_EQ(windows1252FromUtf8("\xC0\xAF"), "??");         // overlong
-  EXPECT_EQ(windows1252FromUtf8("\xED\xA0\x80"), "???");    // surrogate
-  EXPECT_EQ(windows1252FromUtf8("\xFF" "b"), "?b");
+  EXPECT_EQ(windows1252FromUtf8("a\xC3"), "a?");          // cut short
+  EXPECT_EQ(windows1252FromUtf8("\xC0\xAF"), "??");       // overlong
+  EXPECT_EQ(windows1252FromUtf8("\xED\xA0\x80"), "???");  // surrogate
+  EXPECT_EQ(windows1252FromUtf8("\xFF"
+                                "b"),
+            "?b");
 }
 
 }  // namespace

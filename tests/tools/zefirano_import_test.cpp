@@ -62,13 +62,13 @@ class Import : public ::testing::Test {
 };
 
 TEST_F(Import, WritesEntriesInCapitalsWithTheirSensesJoined) {
-  const std::string english = writeDictd(
-      temp, "eng-ita",
-      {{"cat", "cat /k\xC3\xA6t/\n1. gatto\n2. micio\n"},
-       {"black cat", "black cat /bl\xC3\xA6k k\xC3\xA6t/\ngatto nero\n"},
-       {"cat", "cat /k\xC3\xA6t/\nfelino\n"},
-       {"dogs'", "dogs'\ndei cani\n"}},
-      true);
+  const std::string english =
+      writeDictd(temp, "eng-ita",
+                 {{"cat", "cat /k\xC3\xA6t/\n1. gatto\n2. micio\n"},
+                  {"black cat", "black cat /bl\xC3\xA6k k\xC3\xA6t/\ngatto nero\n"},
+                  {"cat", "cat /k\xC3\xA6t/\nfelino\n"},
+                  {"dogs'", "dogs'\ndei cani\n"}},
+                 true);
   const ProcessResult result = import({"-o", out(), "-e", english});
   ASSERT_EQ(result.exitStatus, 0) << result.err;
   // Several entries of one English part make one line; pronunciations and numbers go.
@@ -85,12 +85,11 @@ TEST_F(Import, WritesEntriesInCapitalsWithTheirSensesJoined) {
 
 TEST_F(Import, InvertsItalianEnglishAndMergesSources) {
   const std::string english = writeDictd(temp, "eng-ita", {{"cat", "cat\ngatto\n"}}, false);
-  const std::string italian = writeDictd(
-      temp, "ita-eng",
-      {{"gatto", "gatto /\xCB\x88gatto/\ncat\n"},
-       {"felino", "felino\n1. cat, feline\n2. catlike\n"},
-       {"Anatolia", "Anatolia\nAnatolia, Asia Minor\n"}},
-      true);
+  const std::string italian = writeDictd(temp, "ita-eng",
+                                         {{"gatto", "gatto /\xCB\x88gatto/\ncat\n"},
+                                          {"felino", "felino\n1. cat, feline\n2. catlike\n"},
+                                          {"Anatolia", "Anatolia\nAnatolia, Asia Minor\n"}},
+                                         true);
   const ProcessResult result = import({"-o", out(), "-e", english, "--italian-english", italian});
   ASSERT_EQ(result.exitStatus, 0) << result.err;
   EXPECT_EQ(file("ei_C.txt"), "CAT == gatto; felino\r\nCATLIKE == felino\r\n");
@@ -104,7 +103,10 @@ TEST_F(Import, KeepsEveryLineWellFormed) {
       {{"equal", "equal\na = b == c\n"},
        {"Alsace\xE2\x80\x90Lorraine", "Alsace\xE2\x80\x90Lorraine\nAlsazia\xE2\x80\x90Lorena\n"},
        {"snowman", "snowman\n\xE2\x98\x83 di neve\n"},
-       {"\xC3\xA9" "cole", "\xC3\xA9" "cole\nscuola\n"},
+       {"\xC3\xA9"
+        "cole",
+        "\xC3\xA9"
+        "cole\nscuola\n"},
        {"caf\xC3\xA9", "caf\xC3\xA9\nbar\tcaff\xC3\xA8\n"},
        {"...", "...\npuntini\n"}},
       false);
@@ -113,7 +115,9 @@ TEST_F(Import, KeepsEveryLineWellFormed) {
   EXPECT_EQ(file("ei_E.txt"), "EQUAL == a - b -- c\r\n");
   EXPECT_EQ(file("ei_A.txt"), "ALSACE-LORRAINE == Alsazia-Lorena\r\n");
   EXPECT_EQ(file("ei_S.txt"), "SNOWMAN == di neve\r\n");  // a character with no stand-in is dropped
-  EXPECT_EQ(file("ei_\xC3\x89.txt"), "\xC9" "COLE == scuola\r\n");
+  EXPECT_EQ(file("ei_\xC3\x89.txt"),
+            "\xC9"
+            "COLE == scuola\r\n");
   EXPECT_EQ(file("ei_C.txt"), "CAF\xC9 == bar caff\xE8\r\n");
   // Counted in the report: 3 equals signs and a tab replaced, 2 transliterated, 1 dropped, and
   // the headword that cleans to nothing skipped.
@@ -132,8 +136,9 @@ TEST_F(Import, ImportedHeadwordsAreFoundByTheLookupAndTheSweep) {
   EXPECT_EQ(found.out, "CAT == gatto\n");
   found = runProcess(lookup, {"-s", "-d", out(), "cat"});
   EXPECT_EQ(found.exitStatus, 0) << found.err;
-  EXPECT_EQ(found.out, "CAT == gatto\n-----------------------------------\nCAT == gatto\n"
-                       "WILDCAT == gatto selvatico\n");
+  EXPECT_EQ(found.out,
+            "CAT == gatto\n-----------------------------------\nCAT == gatto\n"
+            "WILDCAT == gatto selvatico\n");
 }
 
 TEST_F(Import, ReplacesAnOlderFolderAndLeavesTheInputsAlone) {
@@ -148,7 +153,8 @@ TEST_F(Import, ReplacesAnOlderFolderAndLeavesTheInputsAlone) {
   EXPECT_EQ(readFile(temp.path() + "/eng-ita.dict"), dataBefore);
   // Nothing is left behind beside the folder.
   int entries = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(temp.path())) ++entries;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(temp.path()))
+    ++entries;
   EXPECT_EQ(entries, 3);  // eng-ita.index, eng-ita.dict, dizionari
 }
 
@@ -173,11 +179,13 @@ TEST_F(Import, EntryOutsideTheDataIsAnError) {
 TEST_F(Import, MissingInputsAreErrors) {
   ProcessResult result = import({"-o", out(), "-e", temp.path() + "/none.index"});
   EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_NE(result.err.find("none.index: No such file or directory"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("none.index: No such file or directory"), std::string::npos)
+      << result.err;
   temp.write("lonely.index", "cat\tA\tB\n");
   result = import({"-o", out(), "-e", temp.path() + "/lonely.index"});
   EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_NE(result.err.find("no " + temp.path() + "/lonely.dict.dz"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("no " + temp.path() + "/lonely.dict.dz"), std::string::npos)
+      << result.err;
   EXPECT_FALSE(std::filesystem::exists(out()));
 }
 

@@ -1,12 +1,11 @@
 // Runs the built zefirano-lookup as a user or another tool would.
 #include <gtest/gtest.h>
 
-#include "tests/support/casename.h"
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/support/casename.h"
 #include "tests/support/process.h"
 #include "tests/support/tempfolder.h"
 
@@ -15,7 +14,9 @@ namespace {
 
 using testing::runProcess;
 
-std::string lookupProgram() { return testing::binFolder() + "/zefirano-lookup"; }
+std::string lookupProgram() {
+  return testing::binFolder() + "/zefirano-lookup";
+}
 
 struct CliCase {
   const char* name;
@@ -49,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"NotFound", {"catamaran"}, 1, "", ""},
         CliCase{"CleansToNothing", {" ?! "}, 1, "", ""},
         // Accented letters go to capitals as in the window's query box.
-        CliCase{"LowerCaseAccentedInitial", {"\xC3\xA9lite"}, 0, "\xC3\x89LITE == \xC3\x89LITE\n", ""},
+        CliCase{
+            "LowerCaseAccentedInitial", {"\xC3\xA9lite"}, 0, "\xC3\x89LITE == \xC3\x89LITE\n", ""},
         CliCase{"Sweep",
                 {"--sweep", "cat"},
                 0,
@@ -57,13 +59,21 @@ INSTANTIATE_TEST_SUITE_P(
                 "CAT == GATTO\nCATCH == PRENDERE, AFFERRARE\nEDUCATION == ISTRUZIONE, EDUCAZIONE\n"
                 "SCATTER == SPARGERE, DISPERDERE\n",
                 ""},
-        CliCase{"SweepWithoutHeadword", {"-s", "hot"}, 0,
-                "-----------------------------------\nHOT DOG == PANINO CON W\xC3\x9CRSTEL\n", ""},
-        CliCase{"SweepFindingNothing", {"-s", "qqq"}, 1, "-----------------------------------\n", ""},
-        CliCase{"OptionsEndWithDoubleDash", {"--", "-s"}, 2, "", "zefirano-lookup: File not found\n"},
+        CliCase{"SweepWithoutHeadword",
+                {"-s", "hot"},
+                0,
+                "-----------------------------------\nHOT DOG == PANINO CON W\xC3\x9CRSTEL\n",
+                ""},
+        CliCase{
+            "SweepFindingNothing", {"-s", "qqq"}, 1, "-----------------------------------\n", ""},
+        CliCase{
+            "OptionsEndWithDoubleDash", {"--", "-s"}, 2, "", "zefirano-lookup: File not found\n"},
         CliCase{"InitialWithoutFile", {"!cat"}, 2, "", "zefirano-lookup: File not found\n"},
         CliCase{"SlashInitial", {"/etc/passwd"}, 2, "", "zefirano-lookup: Invalid filename\n"},
-        CliCase{"MissingFolder", {"-d", "/nonexistent/dizionari", "cat"}, 2, "",
+        CliCase{"MissingFolder",
+                {"-d", "/nonexistent/dizionari", "cat"},
+                2,
+                "",
                 "zefirano-lookup: Invalid filename\n"},
         CliCase{"NoSelection", {}, 64, "", "zefirano-lookup: give exactly one SELECTION"},
         CliCase{"TwoSelections", {"cat", "dog"}, 64, "", "zefirano-lookup: give exactly one"},
@@ -90,10 +100,15 @@ TEST(LookupCommandFolder, ErrorAfterLinesKeepsThem) {
   // The sweep stops at the first missing file of its list, after what it found before.
   testing::TempFolder temp;
   temp.write("d/ei_C.txt", "CAT == GATTO\n");
-  temp.write("d/ei_\xC3\x89.txt", "\xC9" "CAT == X\n");
-  const testing::ProcessResult result = runProcess(lookupProgram(), {"-s", "-d", temp.path() + "/d", "cat"});
+  temp.write("d/ei_\xC3\x89.txt",
+             "\xC9"
+             "CAT == X\n");
+  const testing::ProcessResult result =
+      runProcess(lookupProgram(), {"-s", "-d", temp.path() + "/d", "cat"});
   EXPECT_EQ(result.exitStatus, 2);
-  EXPECT_EQ(result.out, "CAT == GATTO\n-----------------------------------\n\xC3\x89" "CAT == X\n");
+  EXPECT_EQ(result.out,
+            "CAT == GATTO\n-----------------------------------\n\xC3\x89"
+            "CAT == X\n");
   EXPECT_EQ(result.err, "zefirano-lookup: File not found\n");
 }
 
