@@ -18,7 +18,9 @@ class DictionaryFile;
 // other byte, NUL and bytes above 0x7F included, is a character, and lines have no length limit.
 class LineReader {
  public:
-  static constexpr std::size_t kDefaultBufferSize = 128 * 1024;
+  // Large enough to read fast, small enough to stay in the processor's cache and to cost few
+  // page faults in a short-lived process.
+  static constexpr std::size_t kDefaultBufferSize = 64 * 1024;
   static constexpr char kCtrlZ = '\x1A';
 
   // Reads file through buffer (grown when a line does not fit in it; sized when empty).

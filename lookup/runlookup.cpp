@@ -92,7 +92,7 @@ void RunLookup(std::string_view query, bool sweep, const DictionaryFolder& folde
                ResultLines& lines, ProgressSink& progress, std::size_t bufferSize) {
   lines.clear();
   progress.setPosition(0);
-  std::vector<char> buffer(bufferSize == 0 ? kReadBufferSize : bufferSize);
+  std::vector<char> buffer(bufferSize == 0 ? LineReader::kDefaultBufferSize : bufferSize);
   runHeadwordPhase(query, folder, buffer, lines, progress);
   if (sweep) runSweep(query, folder, buffer, lines, progress);
   progress.setPosition(0);

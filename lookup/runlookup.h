@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "lookup/dictionaryfolder.h"
+#include "lookup/linereader.h"
 #include "lookup/resultlines.h"
 
 namespace zefirano {
@@ -16,9 +17,6 @@ inline constexpr std::string_view kSeparator = " == ";
 inline constexpr std::string_view kDivider = "-----------------------------------";
 // Once the list holds more lines than this, the sweep stops reading the current file.
 inline constexpr int kLineCap = 100;
-// The read buffer: large enough to read fast, small enough to stay in the cache and to cost
-// few page faults in a short-lived process.
-inline constexpr std::size_t kReadBufferSize = 64 * 1024;
 // The progress maximum during the sweep: one more than the files it reads.
 inline constexpr int kSweepProgressMaximum = 39;
 
@@ -32,6 +30,6 @@ std::pair<std::string_view, std::string_view> headwordSplit(std::string_view lin
 // appended before stays. bufferSize is the size of the read buffer (grown for longer lines).
 void RunLookup(std::string_view query, bool sweep, const DictionaryFolder& folder,
                ResultLines& lines, ProgressSink& progress,
-               std::size_t bufferSize = kReadBufferSize);
+               std::size_t bufferSize = LineReader::kDefaultBufferSize);
 
 }  // namespace zefirano

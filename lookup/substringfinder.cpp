@@ -10,23 +10,20 @@ namespace zefirano {
 namespace {
 
 using Hit = SubstringFinder::Hit;
-constexpr std::size_t npos = SubstringFinder::npos;
 
-// The search proper: from a position, the first occurrence of the needle, or also the first
-// stray CR or Ctrl-Z when withControls is set. The needle is at least one byte long.
-using Search = Hit (*)(const char* h, std::size_t n, std::size_t from, const std::string& needle,
-                       bool withControls);
+// The search proper: from a position, the first occurrence of the needle, stray CR or Ctrl-Z.
+// The needle is at least one byte long.
+using Search = Hit (*)(const char* h, std::size_t n, std::size_t from, const std::string& needle);
 
 bool occursAt(const char* h, std::size_t i, const std::string& needle) {
   return std::memcmp(h + i + 1, needle.data() + 1, needle.size() - 1) == 0;
 }
 
 // Checks the positions one by one; for the tail of a haystack and for other processors.
-Hit searchPlain(const char* h, std::size_t n, std::size_t from, const std::string& needle,
-                bool withControls) {
+Hit searchPlain(const char* h, std::size_t n, std::size_t from, const std::string& needle) {
   const std::size_t k = needle.size();
   for (std::size_t i = from; i < n; ++i) {
-    if (withControls && ((h[i] == '\r' && (i + 1 == n || h[i + 1] != '\n')) || h[i] == '\x1A')) {
+    if ((h[i] == '\r' && (i + 1 == n || h[i + 1] != '\n')) || h[i] == '\x1A') {
       return {i, true};
     }
     if (i + k <= n && h[i] == needle.front() && occursAt(h, i, needle)) return {i, false};
@@ -39,8 +36,7 @@ Hit searchPlain(const char* h, std::size_t n, std::size_t from, const std::strin
 // Both vector versions compare a block of positions with the needle's first byte and, shifted
 // by the needle's length, with its last byte; only positions where both agree are compared in
 // full. The same block also shows the CRs whose next byte is no LF, and the Ctrl-Z bytes.
-Hit searchSse2(const char* h, std::size_t n, std::size_t from, const std::string& needle,
-               bool withControls) {
+Hit searchSse2(const char* h, std::size_t n, std::size_t from, const std::string& needle) {
   const std::size_t k = needle.size();
   const std::size_t reach = k > 1 ? k - 1 : 1;  // the farthest byte a block looks at, past 16
   const __m128i first = _mm_set1_epi8(needle.front());
@@ -54,20 +50,17 @@ Hit searchSse2(const char* h, std::size_t n, std::size_t from, const std::string
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + k - 1));
     auto candidates = static_cast<unsigned>(
         _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
-    unsigned stray = 0;
-    if (withControls) {
-      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + 1));
-      stray = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-          _mm_andnot_si128(_mm_cmpeq_epi8(next, lineFeed), _mm_cmpeq_epi8(a, carriageReturn)),
-          _mm_cmpeq_epi8(a, ctrlZ))));
-    }
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + 1));
+    const auto stray = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+        _mm_andnot_si128(_mm_cmpeq_epi8(next, lineFeed), _mm_cmpeq_epi8(a, carriageReturn)),
+        _mm_cmpeq_epi8(a, ctrlZ))));
     for (unsigned any = candidates | stray; any != 0; any &= any - 1) {
       const auto bit = static_cast<unsigned>(__builtin_ctz(any));
       if ((stray >> bit) & 1u) return {i + bit, true};
       if (occursAt(h, i + bit, needle)) return {i + bit, false};
     }
   }
-  return searchPlain(h, n, i, needle, withControls);
+  return searchPlain(h, n, i, needle);
 }
 
 // Compares 32 positions: candidates of the needle, and stray CRs and Ctrl-Z bytes.
@@ -84,16 +77,14 @@ __attribute__((target("avx2"), always_inline)) inline void avx2Block(
 }
 
 __attribute__((target("avx2"))) Hit searchAvx2(const char* h, std::size_t n, std::size_t from,
-                                               const std::string& needle, bool withControls) {
+                                               const std::string& needle) {
   const std::size_t k = needle.size();
   const std::size_t reach = k > 1 ? k - 1 : 1;
   const __m256i first = _mm256_set1_epi8(needle.front());
   const __m256i last = _mm256_set1_epi8(needle.back());
   const __m256i carriageReturn = _mm256_set1_epi8('\r');
-  // With withControls unset no byte equals these: no CR is ever taken for a stray one, and a
-  // CR is never taken for a Ctrl-Z.
-  const __m256i lineFeed = withControls ? _mm256_set1_epi8('\n') : _mm256_set1_epi8('\r');
-  const __m256i ctrlZ = withControls ? _mm256_set1_epi8('\x1A') : _mm256_set1_epi8('\r');
+  const __m256i lineFeed = _mm256_set1_epi8('\n');
+  const __m256i ctrlZ = _mm256_set1_epi8('\x1A');
   std::size_t i = from;
   // Two blocks of 32 positions a round; most rounds find nothing and cost one test.
   for (; i + reach + 64 <= n; i += 64) {
@@ -115,7 +106,7 @@ __attribute__((target("avx2"))) Hit searchAvx2(const char* h, std::size_t n, std
       }
     }
   }
-  return searchSse2(h, n, i, needle, withControls);
+  return searchSse2(h, n, i, needle);
 }
 
 Search chooseSearch() {
@@ -137,21 +128,10 @@ const Search kSearch = chooseSearch();
 
 SubstringFinder::SubstringFinder(std::string_view needle) : needle_(needle) {}
 
-std::size_t SubstringFinder::find(std::string_view haystack, std::size_t from) const {
-  if (needle_.empty() || from >= haystack.size()) return npos;
-  if (needle_.size() == 1) {
-    const void* hit = std::memchr(haystack.data() + from, needle_[0], haystack.size() - from);
-    return hit == nullptr
-               ? npos
-               : static_cast<std::size_t>(static_cast<const char*>(hit) - haystack.data());
-  }
-  return kSearch(haystack.data(), haystack.size(), from, needle_, false).position;
-}
-
 SubstringFinder::Hit SubstringFinder::findNeedleOrControl(std::string_view haystack,
                                                           std::size_t from) const {
   if (needle_.empty() || from >= haystack.size()) return {};
-  return kSearch(haystack.data(), haystack.size(), from, needle_, true);
+  return kSearch(haystack.data(), haystack.size(), from, needle_);
 }
 
 }  // namespace zefirano

@@ -1,4 +1,4 @@
-// Fast search for one byte string in large buffers.
+// Fast search of dictionary bytes for a query and for the bytes that need a closer look.
 #pragma once
 
 #include <cstddef>
@@ -7,9 +7,10 @@
 
 namespace zefirano {
 
-// Finds a fixed needle in haystacks. Candidates are found 16 or 32 bytes at a time (SSE2, or
-// AVX2 where the processor has it) by comparing the needle's first and last bytes, then checked
-// in full; this is much faster than glibc's memmem for the short, common needles of queries.
+// Finds a fixed needle in haystacks, together with the control bytes that change how lines
+// read. Candidates are found 16 or 32 bytes at a time (SSE2, or AVX2 where the processor has
+// it) by comparing the needle's first and last bytes, then checked in full; this is much faster
+// than glibc's memmem for the short, common needles of queries.
 class SubstringFinder {
  public:
   static constexpr std::size_t npos = std::string_view::npos;
@@ -22,9 +23,6 @@ class SubstringFinder {
 
   // Prepares the search for needle, which must not be empty.
   explicit SubstringFinder(std::string_view needle);
-
-  // Returns the offset of the first occurrence in haystack at or after from, or npos.
-  std::size_t find(std::string_view haystack, std::size_t from = 0) const;
 
   // Returns the first place at or after from that holds the needle or a control byte: a CR
   // that is not directly followed by an LF (a CR in the last byte counts), or a Ctrl-Z. All are

@@ -212,12 +212,10 @@ std::string DictionaryBuilder::toWindows1252(const std::string& utf8) {
 
 void DictionaryBuilder::add(const std::string& englishUtf8, const std::string& italianUtf8) {
   // The English part as a user's selection becomes a query, so that the lookup finds it.
-  std::string english = upperCaseLetters(CleanQuery(toWindows1252(englishUtf8)));
-  std::string italian = trim(toWindows1252(italianUtf8));
-  // No blank may end the English part, nor a separator hide in it.
-  while (!english.empty() && english.back() == ' ') english.pop_back();
-  const auto initial = english.empty() ? 0 : static_cast<unsigned char>(english[0]);
-  if (english.empty() || italian.empty() || initial == '/' || initial == ' ' || initial == 0x1A) {
+  const std::string english = upperCaseLetters(CleanQuery(toWindows1252(englishUtf8)));
+  const std::string italian = trim(toWindows1252(italianUtf8));
+  // A slash names no file, and a blank at the start cannot be selected on its own.
+  if (english.empty() || italian.empty() || english[0] == '/' || english[0] == ' ') {
     ++counts_.skippedEntries;
     return;
   }

@@ -111,7 +111,8 @@ TEST(Differential, FastLookupEqualsThePlainOne) {
         ASSERT_EQ(actual.error, expected.error) << "round " << round;
         ASSERT_EQ(actual.sweepEnded, expected.sweepEnded) << "round " << round;
         // The default buffer too, which holds most files whole.
-        ASSERT_EQ(runFast(query, sweep, dictionary.folder(), kReadBufferSize), expected);
+        ASSERT_EQ(runFast(query, sweep, dictionary.folder(), LineReader::kDefaultBufferSize),
+                  expected);
       }
     }
   }

@@ -171,11 +171,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SubstringFinder, FindsEveryOccurrenceLikeStringFind) {
   std::string haystack;
-  for (int i = 0; i < 500; ++i) haystack += (i % 7 == 0) ? "CAT" : (i % 3 == 0 ? "CA" : "xT");
-  for (const std::string needle : {"CAT", "C", "TxT", "CACAT", "xTC"}) {
+  for (int i = 0; i < 500; ++i) haystack += (i % 7 == 0) ? "CAT" : (i % 3 == 0 ? "CA\n" : "xT");
+  for (const std::string needle : {"CAT", "C", "TxT", "CACAT", "xTC", "\nxT"}) {
     const SubstringFinder finder(needle);
     for (std::size_t from = 0; from <= haystack.size(); from += 13) {
-      EXPECT_EQ(finder.find(haystack, from), haystack.find(needle, from)) << needle << " " << from;
+      const SubstringFinder::Hit hit = finder.findNeedleOrControl(haystack, from);
+      EXPECT_EQ(hit.position, haystack.find(needle, from)) << needle << " " << from;
+      EXPECT_FALSE(hit.control);
     }
   }
 }
