@@ -1,6 +1,5 @@
 #include "lookup/runlookup.h"
 
-#include <cstring>
 #include <string>
 #include <vector>
 

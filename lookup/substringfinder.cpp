@@ -33,6 +33,24 @@ Hit searchPlain(const char* h, std::size_t n, std::size_t from, const std::strin
 
 #if defined(__x86_64__)
 
+// Resolves the masks of a block of positions from base: the first position that holds a
+// control byte or, checked in full, the needle. Returns false when none does.
+bool firstHitInBlock(const char* h, std::size_t base, unsigned candidates, unsigned controls,
+                     const std::string& needle, Hit& hit) {
+  for (unsigned bits = candidates | controls; bits != 0; bits &= bits - 1) {
+    const auto bit = static_cast<unsigned>(__builtin_ctz(bits));
+    if ((controls >> bit) & 1u) {
+      hit = {base + bit, true};
+      return true;
+    }
+    if (occursAt(h, base + bit, needle)) {
+      hit = {base + bit, false};
+      return true;
+    }
+  }
+  return false;
+}
+
 // Both vector versions compare a block of positions with the needle's first byte and, shifted
 // by the needle's length, with its last byte; only positions where both agree are compared in
 // full. The same block also shows the CRs whose next byte is no LF, and the Ctrl-Z bytes.
@@ -48,17 +66,14 @@ Hit searchSse2(const char* h, std::size_t n, std::size_t from, const std::string
   for (; i + reach + 16 <= n; i += 16) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + k - 1));
-    auto candidates = static_cast<unsigned>(
+    const auto candidates = static_cast<unsigned>(
         _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
     const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + 1));
     const auto stray = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
         _mm_andnot_si128(_mm_cmpeq_epi8(next, lineFeed), _mm_cmpeq_epi8(a, carriageReturn)),
         _mm_cmpeq_epi8(a, ctrlZ))));
-    for (unsigned any = candidates | stray; any != 0; any &= any - 1) {
-      const auto bit = static_cast<unsigned>(__builtin_ctz(any));
-      if ((stray >> bit) & 1u) return {i + bit, true};
-      if (occursAt(h, i + bit, needle)) return {i + bit, false};
-    }
+    Hit hit;
+    if (firstHitInBlock(h, i, candidates, stray, needle, hit)) return hit;
   }
   return searchPlain(h, n, i, needle);
 }
@@ -96,13 +111,11 @@ __attribute__((target("avx2"))) Hit searchAvx2(const char* h, std::size_t n, std
     const __m256i candidateBlocks[2] = {c0, c1};
     const __m256i strayBlocks[2] = {s0, s1};
     for (std::size_t half = 0; half < 2; ++half) {
-      const auto candidates = static_cast<unsigned>(_mm256_movemask_epi8(candidateBlocks[half]));
-      const auto stray = static_cast<unsigned>(_mm256_movemask_epi8(strayBlocks[half]));
-      const std::size_t base = i + 32 * half;
-      for (unsigned bits = candidates | stray; bits != 0; bits &= bits - 1) {
-        const auto bit = static_cast<unsigned>(__builtin_ctz(bits));
-        if ((stray >> bit) & 1u) return {base + bit, true};
-        if (occursAt(h, base + bit, needle)) return {base + bit, false};
+      Hit hit;
+      if (firstHitInBlock(
+              h, i + 32 * half, static_cast<unsigned>(_mm256_movemask_epi8(candidateBlocks[half])),
+              static_cast<unsigned>(_mm256_movemask_epi8(strayBlocks[half])), needle, hit)) {
+        return hit;
       }
     }
   }

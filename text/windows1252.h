@@ -21,6 +21,10 @@ std::string utf8FromWindows1252(std::string_view bytes);
 // malformed UTF-8 sequence, becomes '?'.
 std::string windows1252FromUtf8(std::string_view utf8);
 
+// Decodes the UTF-8 character at utf8[i] into c and moves i past it. Returns false for a
+// malformed or cut-short sequence, moving i past its first byte only.
+bool nextUtf8Character(std::string_view utf8, std::size_t& i, char32_t& c);
+
 // Appends the UTF-8 form of one Unicode character.
 void appendUtf8(std::string& out, char32_t c);
 

@@ -166,46 +166,32 @@ std::vector<DictdEntry> readDictd(const std::string& indexPath) {
 }
 
 std::string DictionaryBuilder::toWindows1252(const std::string& utf8) {
-  // Valid UTF-8 goes character by character; malformed bytes are dropped.
   std::string out;
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    std::size_t length = lead < 0x80    ? 1
-                         : lead >= 0xF0 ? 4
-                         : lead >= 0xE0 ? 3
-                         : lead >= 0xC0 ? 2
-                                        : 1;
-    length = std::min(length, utf8.size() - i);
-    const std::string one = windows1252FromUtf8(utf8.substr(i, length));
-    if (one.size() == 1 && !(one == "?" && utf8.compare(i, length, "?") != 0)) {
-      char c = one[0];
-      const auto byte = static_cast<unsigned char>(c);
-      // Nothing may break the line format: line breaks, controls and equals signs.
-      if (byte < 0x20 || byte == 0x7F) {
-        c = ' ';
-        ++counts_.replaced;
-      } else if (c == '=') {
-        c = '-';
-        ++counts_.replaced;
-      }
-      out += c;
-    } else {
-      char32_t code = 0;
-      if (length > 1) {
-        code = static_cast<char32_t>(lead & (0xFF >> (length + 1)));
-        for (std::size_t k = 1; k < length; ++k)
-          code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
-      }
-      const std::string written = length > 1 ? transliterate(code) : std::string();
+  char32_t c = 0;
+  for (std::size_t i = 0; i < utf8.size();) {
+    if (!nextUtf8Character(utf8, i, c)) {
+      ++counts_.dropped;  // a malformed byte
+      continue;
+    }
+    const char byte = windows1252FromUnicode(c);
+    if (byte == '?' && c != U'?') {
+      const std::string written = transliterate(c);
       if (written.empty()) {
         ++counts_.dropped;
       } else {
         ++counts_.transliterated;
-        for (char c : written) out += c == '=' ? '-' : c;
+        for (char t : written) out += t == '=' ? '-' : t;
       }
+    } else if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) {
+      // Nothing may break the line format: line breaks, controls and equals signs.
+      out += ' ';
+      ++counts_.replaced;
+    } else if (byte == '=') {
+      out += '-';
+      ++counts_.replaced;
+    } else {
+      out += byte;
     }
-    i += length;
   }
   return out;
 }
