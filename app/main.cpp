@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Zefirano Inglese-Italiano: start-up.
 #include "app/errorbox.h"
 #include "app/tform1.h"

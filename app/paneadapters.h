@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's result pane and progress bar as the lookup sees them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The container that rescales the window's controls in proportion to its size.
 #pragma once
 

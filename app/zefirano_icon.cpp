@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zefirano-icon: writes the program's icon as a PNG (used by the build for installing).
 #include <QGuiApplication>
 #include <cstdio>

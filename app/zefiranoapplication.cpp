@@ -1,15 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/zefiranoapplication.h"
 
 #include <exception>
 
 #include "app/errorbox.h"
+#include "zefirano/version.h"
 
 namespace zefirano {
 
 ZefiranoApplication::ZefiranoApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("zefirano"));
   setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
-  setApplicationVersion(QStringLiteral("1.0"));
+  setApplicationVersion(QStringLiteral(ZEFIRANO_VERSION));
 }
 
 bool ZefiranoApplication::notify(QObject* receiver, QEvent* event) {

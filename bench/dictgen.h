@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A deterministic generator of a realistic dictionary folder, for benchmarks.
 #pragma once
 

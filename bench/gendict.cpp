@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zefirano-gendict: writes a generated dictionary folder for benchmarks.
 #include <cstdio>
 #include <cstdlib>

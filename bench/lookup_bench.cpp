@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Micro-benchmarks of the headword lookup and the sweep on a generated 100 MB dictionary.
 #include <benchmark/benchmark.h>
 

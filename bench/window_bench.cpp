@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmarks of the window under the offscreen platform: F2 with the sweep ticked, against the
 // same lookup into a plain list; start-up to first paint.
 //

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Links the installed programs into the bin folder (run by cmake --install).
 set(prefix "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
 file(MAKE_DIRECTORY "${prefix}/${ZEFIRANO_BIN_FOLDER}")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the dictionary files lie and how they are named.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Going through the lines of a file that may hold a query, at the speed of reading it.
 #pragma once
 

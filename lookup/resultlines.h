@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a lookup writes to: the result lines and the progress.
 #pragma once
 

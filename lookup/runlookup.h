@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lookup: the headword phase and the phrase and substring sweep.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fast search of dictionary bytes for a query and for the bytes that need a closer look.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning a selection into the query that the lookup searches for.
 #pragma once
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the project's scripts: installing what is missing and building.
 # shellcheck shell=bash
 

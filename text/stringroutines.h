@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // String routines of the program. All texts are Windows-1252 bytes, compared byte for byte.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversion between Windows-1252 bytes and Unicode text in UTF-8.
 #pragma once
 

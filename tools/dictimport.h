@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning dictionaries in the dictd format into a dictionary folder of ei_<initial>.txt files.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zefirano-import: builds a dictionary folder from dictionaries in the dictd format.
 #include <getopt.h>
 

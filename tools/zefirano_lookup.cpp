@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zefirano-lookup: the dictionary lookup of the window, answered in a terminal.
 #include <getopt.h>
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Drives the real zefirano window in an X server as a user would: paste, select, translate,
 # copy, tick the sweep, meet an error box, close with Alt+F4. Run under xvfb-run.
 # Usage: end_to_end.sh BIN_FOLDER SAMPLE_DICTIONARY SCREENSHOT.png

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the fast lookup against the plain reference on arbitrary file bytes.
 //
 // The first input byte picks the query and the read buffer's size; the rest is split at the

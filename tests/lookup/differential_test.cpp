@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fast lookup against the plain reference, on generated files full of the hard cases.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names parameterised test cases after their `name` field.
 #pragma once
 

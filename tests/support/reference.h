@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A deliberately plain lookup, written straight from the rules, byte by byte and with no
 // search tricks, against which the fast lookup is checked.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Counts how many of 200 common English words the default dictionary answers.
 # Usage: common_words.sh BIN_FOLDER WORD_LIST MINIMUM
 # Exits 77 (skipped) when the default dictionary is the small sample.

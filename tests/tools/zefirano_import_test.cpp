@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zefirano-import on small dictd dictionaries written by the tests.
 #include <gtest/gtest.h>
 #include <zlib.h>

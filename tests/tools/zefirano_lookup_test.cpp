@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the built zefirano-lookup as a user or another tool would.
 #include <gtest/gtest.h>
 
