@@ -90,9 +90,17 @@ std::pair<std::string_view, std::string_view> headwordSplit(std::string_view lin
 
 void RunLookup(std::string_view query, bool sweep, const DictionaryFolder& folder,
                ResultLines& lines, ProgressSink& progress, std::size_t bufferSize) {
+  LookupOptions options;
+  options.bufferSize = bufferSize;
+  RunLookup(query, sweep, folder, lines, progress, options);
+}
+
+void RunLookup(std::string_view query, bool sweep, const DictionaryFolder& folder,
+               ResultLines& lines, ProgressSink& progress, const LookupOptions& options) {
   lines.clear();
   progress.setPosition(0);
-  std::vector<char> buffer(bufferSize == 0 ? LineReader::kDefaultBufferSize : bufferSize);
+  std::vector<char> buffer(options.bufferSize == 0 ? LineReader::kDefaultBufferSize
+                                                   : options.bufferSize);
   runHeadwordPhase(query, folder, buffer, lines, progress);
   if (sweep) runSweep(query, folder, buffer, lines, progress);
   progress.setPosition(0);

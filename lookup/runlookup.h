@@ -25,12 +25,23 @@ inline constexpr int kSweepProgressMaximum = 39;
 // characters before it and the one after it (for "CAT == GATTO": "CAT" and "GATTO").
 std::pair<std::string_view, std::string_view> headwordSplit(std::string_view line);
 
+// How a lookup goes beyond the exact headword.
+struct LookupOptions {
+  // When the exact headword is missing, look its base forms up as headwords (HOUSES: HOUSE).
+  bool baseForms = false;
+  // The size of the read buffer (grown for longer lines).
+  std::size_t bufferSize = LineReader::kDefaultBufferSize;
+};
+
 // Looks query up in folder: empties lines, appends the first entry whose English part equals
 // the query, then, when sweep is set, the divider and every entry of the sweep's 38 files whose
 // English part contains the query. Throws IoError when a file operation fails; what was
 // appended before stays. bufferSize is the size of the read buffer (grown for longer lines).
 void RunLookup(std::string_view query, bool sweep, const DictionaryFolder& folder,
-               ResultLines& lines, ProgressSink& progress,
-               std::size_t bufferSize = LineReader::kDefaultBufferSize);
+               ResultLines& lines, ProgressSink& progress, const LookupOptions& options = {});
+
+// The same with the default options but the read buffer's size.
+void RunLookup(std::string_view query, bool sweep, const DictionaryFolder& folder,
+               ResultLines& lines, ProgressSink& progress, std::size_t bufferSize);
 
 }  // namespace zefirano

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "query/readerquery.h"
+
+#include "query/cleanquery.h"
+
+namespace zefirano {
+
+bool isReaderEdgeCharacter(unsigned char byte) {
+  switch (byte) {
+    // Blanks and the ends of lines.
+    case ' ':
+    case '\t':
+    case '\r':
+    case '\n':
+    // The punctuation that CleanQuery strips at the end.
+    case '!':
+    case '"':
+    case '\'':
+    case '(':
+    case ')':
+    case ',':
+    case '.':
+    case ':':
+    case ';':
+    case '<':
+    case '=':
+    case '>':
+    case '?':
+    // Brackets, and the marks that open Spanish and Italian sentences and quotations.
+    case '[':
+    case ']':
+    case '{':
+    case '}':
+    case 0xA1:
+    case 0xBF:
+    // Typographic quotes: ‘ ’ “ ” ‹ › « » and the low ones ‚ „.
+    case 0x91:
+    case 0x92:
+    case 0x93:
+    case 0x94:
+    case 0x8B:
+    case 0x9B:
+    case 0xAB:
+    case 0xBB:
+    case 0x82:
+    case 0x84:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string CleanReaderQuery(std::string_view selection) {
+  std::size_t begin = 0;
+  std::size_t end = selection.size();
+  while (begin < end && isReaderEdgeCharacter(static_cast<unsigned char>(selection[begin])))
+    ++begin;
+  while (end > begin && isReaderEdgeCharacter(static_cast<unsigned char>(selection[end - 1])))
+    --end;
+  std::string text(selection.substr(begin, end - begin));
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) == 0x92) c = '\'';  // the typographic apostrophe
+  }
+  // What is left has no blank or punctuation at its end: CleanQuery only puts a-z in capitals.
+  return CleanQuery(text);
+}
+
+}  // namespace zefirano
