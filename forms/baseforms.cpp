@@ -1,11 +1,170 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/baseforms.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace zefirano {
+namespace {
+
+// The candidates of one query: no duplicate, never the query, at most kMaxBaseFormCandidates.
+class CandidateList {
+ public:
+  explicit CandidateList(std::string_view query) : query_(query) {}
+
+  bool full() const { return candidates_.size() >= kMaxBaseFormCandidates; }
+
+  void add(std::string candidate) {
+    if (full() || candidate.empty() || candidate == query_) return;
+    if (std::find(candidates_.begin(), candidates_.end(), candidate) != candidates_.end()) return;
+    candidates_.push_back(std::move(candidate));
+  }
+
+  std::vector<std::string> take() { return std::move(candidates_); }
+
+ private:
+  std::string_view query_;
+  std::vector<std::string> candidates_;
+};
+
+// The shortest candidate a rule makes: a rule never leaves a single letter (AS: A, IS: I).
+constexpr std::size_t kShortestRuleCandidate = 2;
+
+bool isCapital(char c) {
+  return c >= 'A' && c <= 'Z';
+}
+bool isVowel(char c) {
+  return c == 'A' || c == 'E' || c == 'I' || c == 'O' || c == 'U';
+}
+
+// A consonant that English doubles or drops an E after: W, X and Y are left out (SHOWED,
+// FIXED, PLAYED keep their stem as it is).
+bool isPlainConsonant(char c) {
+  return isCapital(c) && !isVowel(c) && c != 'W' && c != 'X' && c != 'Y';
+}
+
+// The candidates one word gives, in order; duplicates are dropped later.
+class WordRules {
+ public:
+  WordRules(const ExceptionTable& exceptions, std::vector<std::string>& out)
+      : exceptions_(exceptions), out_(out) {}
+
+  void word(std::string_view word, bool possessive = true) {
+    for (std::string_view base : exceptions_.basesOf(word)) out_.emplace_back(base);
+    if (!std::all_of(word.begin(), word.end(), [](char c) { return isCapital(c) || c == '\''; }))
+      return;
+    if (possessive && (word.ends_with("'S") || word.ends_with("S'"))) {
+      const std::string_view owner = word.substr(0, word.size() - (word.back() == 'S' ? 2 : 1));
+      if (owner.size() >= kShortestRuleCandidate && owner.find('\'') == std::string_view::npos) {
+        out_.emplace_back(owner);
+        this->word(owner, false);
+      }
+      return;
+    }
+    if (word.size() < 3 || word.find('\'') != std::string_view::npos) return;
+    detach(word);
+  }
+
+ private:
+  void add(std::string_view stem, std::string_view ending = {}) {
+    if (stem.size() + ending.size() < kShortestRuleCandidate) return;
+    std::string candidate(stem);
+    candidate += ending;
+    out_.push_back(std::move(candidate));
+  }
+
+  // WordNet's detachment rules, with the -IED, -IER and -IEST endings and the stems of -ED,
+  // -ING, -ER and -EST taken apart as the header says.
+  void detach(std::string_view word) {
+    const auto without = [word](std::size_t count) { return word.substr(0, word.size() - count); };
+    if (word.ends_with('S') && !word.ends_with("SS")) add(without(1));
+    if (word.ends_with("IES")) add(without(3), "Y");
+    if (word.ends_with("ES")) add(without(2));
+    if (word.ends_with("MEN")) add(without(3), "MAN");
+    if (word.ends_with("ED")) {
+      stem(without(2));
+      if (word.ends_with("IED")) add(without(3), "Y");
+    }
+    if (word.ends_with("ING")) stem(without(3));
+    if (word.ends_with("ER")) {
+      stem(without(2));
+      if (word.ends_with("IER")) add(without(3), "Y");
+    }
+    if (word.ends_with("EST")) {
+      stem(without(3));
+      if (word.ends_with("IEST")) add(without(4), "Y");
+    }
+  }
+
+  // The stem left by -ED, -ING, -ER or -EST, in the order its last letters suggest.
+  void stem(std::string_view stem) {
+    const std::size_t n = stem.size();
+    if (n < kShortestRuleCandidate) return;
+    const char last = stem[n - 1];
+    const char beforeLast = stem[n - 2];
+    if (last == beforeLast && isPlainConsonant(last)) {  // STOPP, RUNN, FILL, PASS
+      add(stem);
+      add(stem.substr(0, n - 1));
+      add(stem, "E");
+    } else if (isPlainConsonant(last) && isVowel(beforeLast) && (n == 2 || !isVowel(stem[n - 3]))) {
+      add(stem, "E");  // HOP, MAK, WRIT, US: HOPE, MAKE, WRITE, USE
+      add(stem);
+    } else {
+      add(stem);  // WANT, SING, COOK, PLAY
+      add(stem, "E");
+    }
+  }
+
+  const ExceptionTable& exceptions_;
+  std::vector<std::string>& out_;
+};
+
+std::vector<std::string> wordCandidates(std::string_view word, const ExceptionTable& exceptions) {
+  std::vector<std::string> out;
+  WordRules(exceptions, out).word(word);
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> BaseFormCandidates(std::string_view query,
+                                            const ExceptionTable& exceptions) {
+  CandidateList list(query);
+  // The words of the query: the spans between blanks (empty ones where blanks are doubled).
+  std::vector<std::string_view> words;
+  for (std::size_t start = 0;;) {
+    const std::size_t blank = query.find(' ', start);
+    words.push_back(query.substr(start, blank - start));
+    if (blank == std::string_view::npos) break;
+    start = blank + 1;
+  }
+  if (words.size() == 1) {
+    for (std::string& candidate : wordCandidates(query, exceptions)) list.add(std::move(candidate));
+    return list.take();
+  }
+
+  for (std::string_view base : exceptions.basesOf(query)) list.add(std::string(base));
+  // The first word, the last, then the others from left to right.
+  std::vector<std::size_t> order{0, words.size() - 1};
+  for (std::size_t i = 1; i + 1 < words.size(); ++i) order.push_back(i);
+  for (std::size_t i : order) {
+    if (list.full()) break;
+    const std::string_view word = words[i];
+    const auto offset = static_cast<std::size_t>(word.data() - query.data());
+    const std::string_view before = query.substr(0, offset);
+    const std::string_view after = query.substr(offset + word.size());
+    for (const std::string& candidate : wordCandidates(word, exceptions)) {
+      std::string phrase;
+      phrase.reserve(before.size() + candidate.size() + after.size());
+      phrase.append(before).append(candidate).append(after);
+      list.add(std::move(phrase));
+    }
+  }
+  return list.take();
+}
 
 std::vector<std::string> BaseFormCandidates(std::string_view query) {
-  (void)query;
-  return {};
+  return BaseFormCandidates(query, ExceptionTable::wordNet());
 }
 
 }  // namespace zefirano

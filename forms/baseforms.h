@@ -1,16 +1,56 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The base forms of an inflected English word or phrase (HOUSES: HOUSE, WENT: GO).
+//
+// The candidates of one word, in the order they are tried:
+//  1. Its irregular forms from WordNet's exception lists (WENT: GO; BETTER: GOOD, WELL).
+//  2. A possessive loses its ending, and the word left is then treated as in 1 and 3:
+//     DOG'S: DOG; DOGS': DOGS, DOG; CHILDREN'S: CHILDREN, CHILD. A possessive gets no other rule.
+//  3. For a word of three or more letters A-Z only, WordNet's detachment rules: every rule whose
+//     ending the word has, in this order:
+//       -S      (HOUSES: HOUSE; not after S, GLASS keeps its S)
+//       -IES: Y (CITIES: CITY; after -S, so that MOVIES is MOVIE first)
+//       -ES     (BOXES: BOX, GOES: GO; this one candidate is also what the nouns' -SES: S,
+//                -XES: X, -ZES: Z, -CHES: CH, -SHES: SH give)
+//       -MEN: MAN (POLICEMEN: POLICEMAN)
+//       -ED, then -IED: Y (STOPPED: STOP, HOPED: HOPE, WANTED: WANT, CRIED: CRY)
+//       -ING    (RUNNING: RUN, MAKING: MAKE, SINGING: SING)
+//       -ER, then -IER: Y, and -EST, then -IEST: Y (BIGGER: BIG, NICER: NICE, HAPPIEST: HAPPY)
+//     For -ED, -ING, -ER and -EST the stem left (STOPP, HOP, WANT, RUNN) gives its candidates in
+//     an order set by its last letters: a doubled consonant gives the stem, then the stem with
+//     one consonant, then the stem with E (FILL, FIL, FILLE; RUNN, RUN, RUNNE); a consonant,
+//     vowel, consonant (not W, X or Y; the start of a word counts as a consonant) gives the stem
+//     with E first (HOPE, HOP; USE, US); any other ending gives the stem first (WANT, WANTE).
+//     No candidate is shorter than two letters, and no stem either (BED, KING, HER give none).
+// A word holding anything but A-Z and ' gets its exceptions alone.
+//
+// A phrase (words between blanks) is first looked up whole among the exceptions (GETS LOST: GET
+// LOST); then one word at a time is replaced by each of its candidates, the other words kept as
+// they are, the words taken in this order: the first, the last, then the others from left to
+// right (TOOK OFF: TAKE OFF; BLACK CATS: BLACK CAT).
+//
+// Every list is free of duplicates and of the query itself, and holds at most
+// kMaxBaseFormCandidates candidates, so that a long selection costs no more than a short one.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "forms/exceptiontable.h"
+
 namespace zefirano {
+
+// The most candidates made for one query.
+inline constexpr std::size_t kMaxBaseFormCandidates = 64;
 
 // Returns the candidate base forms of query (Windows-1252, letters in capitals), in the order in
 // which they are to be tried, without duplicates and without the query itself. The candidates
 // are guesses: only those the dictionary holds are real words.
 std::vector<std::string> BaseFormCandidates(std::string_view query);
+
+// As above, with the irregular forms of the given table.
+std::vector<std::string> BaseFormCandidates(std::string_view query,
+                                            const ExceptionTable& exceptions);
 
 }  // namespace zefirano

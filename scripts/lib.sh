@@ -6,7 +6,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Debian packages the build, the tests and the program need.
 CORE_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev zlib1g-dev
-  dict-freedict-eng-ita dict-freedict-ita-eng)
+  dict-freedict-eng-ita dict-freedict-ita-eng wordnet-base)
 APP_PACKAGES=(qt6-base-dev fonts-liberation2 xdg-utils)
 TEST_PACKAGES=(xvfb xauth openbox xdotool xclip imagemagick hyperfine time)
 
