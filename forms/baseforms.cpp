@@ -20,6 +20,19 @@ class CandidateList {
     candidates_.push_back(std::move(candidate));
   }
 
+  // Adds a candidate known to differ from the query and from every candidate so far.
+  void addDistinct(std::string candidate) {
+    if (!full()) candidates_.push_back(std::move(candidate));
+  }
+
+  // True when candidate is one of the first count candidates.
+  bool holdsAmongFirst(const std::string& candidate, std::size_t count) const {
+    return std::find(candidates_.begin(), candidates_.begin() + static_cast<std::ptrdiff_t>(count),
+                     candidate) != candidates_.begin() + static_cast<std::ptrdiff_t>(count);
+  }
+
+  std::size_t size() const { return candidates_.size(); }
+
   std::vector<std::string> take() { return std::move(candidates_); }
 
  private:
@@ -144,20 +157,34 @@ std::vector<std::string> BaseFormCandidates(std::string_view query,
   }
 
   for (std::string_view base : exceptions.basesOf(query)) list.add(std::string(base));
+  const std::size_t wholePhrases = list.size();
   // The first word, the last, then the others from left to right.
   std::vector<std::size_t> order{0, words.size() - 1};
   for (std::size_t i = 1; i + 1 < words.size(); ++i) order.push_back(i);
   for (std::size_t i : order) {
-    if (list.full()) break;
     const std::string_view word = words[i];
     const auto offset = static_cast<std::size_t>(word.data() - query.data());
     const std::string_view before = query.substr(0, offset);
     const std::string_view after = query.substr(offset + word.size());
-    for (const std::string& candidate : wordCandidates(word, exceptions)) {
+    std::vector<std::string> replacements;
+    for (std::string& candidate : wordCandidates(word, exceptions)) {
+      if (list.full()) return list.take();
+      if (candidate == word ||
+          std::find(replacements.begin(), replacements.end(), candidate) != replacements.end())
+        continue;
       std::string phrase;
       phrase.reserve(before.size() + candidate.size() + after.size());
       phrase.append(before).append(candidate).append(after);
-      list.add(std::move(phrase));
+      // A phrase whose replacement has no blank keeps the query's number of words and differs
+      // from the query in word i alone: it cannot equal a phrase made at another word, so only
+      // the whole-phrase exceptions need comparing, not every long phrase with every other.
+      const bool sameWordCount = candidate.find(' ') == std::string::npos;
+      replacements.push_back(std::move(candidate));
+      if (!sameWordCount) {
+        list.add(std::move(phrase));
+      } else if (!list.holdsAmongFirst(phrase, wholePhrases)) {
+        list.addDistinct(std::move(phrase));
+      }
     }
   }
   return list.take();

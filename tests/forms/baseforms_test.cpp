@@ -188,6 +188,15 @@ TEST(BaseFormCandidates, ExceptionsComeFirst) {
   EXPECT_EQ(BaseFormCandidates("GETS LOST", table), Candidates{"GET LOST"});
 }
 
+// Replacements holding a blank can make the same phrase at two different words.
+TEST(BaseFormCandidates, PhrasesMadeTwiceAreListedOnce) {
+  const std::array<const char*, 3> lines{"GO\tTO GO", "UP\tUP TO", "UP GO\tUP TO GO"};
+  const ExceptionTable table{std::span<const char* const>(lines)};
+  EXPECT_EQ(BaseFormCandidates("UP GO", table), Candidates{"UP TO GO"});
+  EXPECT_EQ(BaseFormCandidates("UP UP GO GO", table),
+            (Candidates{"UP TO UP GO GO", "UP UP GO TO GO", "UP UP TO GO GO"}));
+}
+
 TEST(BaseFormCandidates, WordNetOrdersNounsVerbsAdjectivesAdverbs) {
   SKIP_WITHOUT_WORDNET();
   EXPECT_EQ(ExceptionTable::wordNet().basesOf("BETTER"),
