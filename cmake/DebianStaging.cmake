@@ -13,3 +13,14 @@ execute_process(COMMAND gzip -9nf "${doc}/changelog.Debian" RESULT_VARIABLE stat
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "gzip failed on ${doc}/changelog.Debian")
 endif()
+
+# As Debian's own packages: the compiler's .comment section goes too (cpack strips the rest).
+file(GLOB programs "${doc}/../../../lib/zefirano/*")
+foreach(program IN LISTS programs)
+  if(NOT IS_SYMLINK "${program}" AND NOT IS_DIRECTORY "${program}")
+    execute_process(COMMAND strip --remove-section=.comment "${program}" RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "strip failed on ${program}")
+    endif()
+  endif()
+endforeach()
