@@ -16,7 +16,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, qt6-wayland")
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://${ZEFIRANO_HOME_PAGE}/")
+if(ZEFIRANO_HOME_PAGE)
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://${ZEFIRANO_HOME_PAGE}/")
+endif()
 # The long description; cpack puts the summary above it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Zefirano looks English words and phrases up in an English-Italian
 dictionary: paste English text into its window, select a word or a phrase
