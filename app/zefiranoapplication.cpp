@@ -12,6 +12,8 @@ ZefiranoApplication::ZefiranoApplication(int& argc, char** argv) : QApplication(
   setApplicationName(QStringLiteral("zefirano"));
   setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
   setApplicationVersion(QStringLiteral(ZEFIRANO_VERSION));
+  // On Wayland the window's app id: the desktop entry and the icon it names are found by it.
+  setDesktopFileName(QStringLiteral(ZEFIRANO_APP_ID));
 }
 
 bool ZefiranoApplication::notify(QObject* receiver, QEvent* event) {

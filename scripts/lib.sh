@@ -8,7 +8,10 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 CORE_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev zlib1g-dev
   dict-freedict-eng-ita dict-freedict-ita-eng wordnet-base)
 APP_PACKAGES=(qt6-base-dev fonts-liberation2 xdg-utils)
-TEST_PACKAGES=(xvfb xauth openbox xdotool xclip imagemagick hyperfine time)
+TEST_PACKAGES=(xvfb xauth openbox xdotool xclip imagemagick hyperfine time
+  appstream desktop-file-utils mandoc librsvg2-bin dpkg-dev file lintian)
+# What scripts/package needs besides the build's packages.
+PACKAGE_PACKAGES=(dpkg-dev file lintian)
 
 log() { printf '\033[1m==> %s\033[0m\n' "$*" >&2; }
 
