@@ -36,16 +36,17 @@ InstanceChannel::InstanceChannel(Handler handler, QObject* parent)
 InstanceChannel::~InstanceChannel() = default;
 
 bool InstanceChannel::listen(const QString& path) {
-  if (server_->listen(path)) return true;
-  if (server_->serverError() != QAbstractSocket::AddressInUseError) return false;
-  // Something is at path: a window that answers, or the socket of one that has ended.
+  // A window that answers at path keeps it; listening would take the name from it.
   QLocalSocket probe;
   probe.connectToServer(path);
   if (probe.waitForConnected(1000)) return false;
-  if (probe.error() != QLocalSocket::ConnectionRefusedError &&
-      probe.error() != QLocalSocket::ServerNotFoundError) {
+  if (probe.error() != QLocalSocket::ServerNotFoundError &&
+      probe.error() != QLocalSocket::ConnectionRefusedError) {
     return false;
   }
+  if (server_->listen(path)) return true;
+  // The socket of a window that has ended is in the way.
+  if (server_->serverError() != QAbstractSocket::AddressInUseError) return false;
   QLocalServer::removeServer(path);
   return server_->listen(path);
 }
@@ -81,21 +82,23 @@ void InstanceChannel::readFrom(QLocalSocket* socket) {
   RequestDecoder& decoder = found->second;
   while (socket->bytesAvailable() > 0) {
     const QByteArray bytes = socket->read(kReadChunk);
-    if (!decoder.feed(
-            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+    const bool sound =
+        decoder.feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    // The requests that came whole before a fault are answered; the stream ends at the fault.
+    while (decoder.hasRequest()) {
+      Request request = decoder.takeRequest();
+      if (pending_.size() >= kMaxPending) {
+        answer(socket, kRequestRefused);
+        continue;
+      }
+      post(std::move(request));
+      answer(socket, kRequestTaken);
+    }
+    if (!sound) {
       answer(socket, kRequestRefused);
       forget(socket);
       socket->disconnectFromServer();
       return;
-    }
-    while (decoder.hasRequest()) {
-      if (pending_.size() >= kMaxPending) {
-        decoder.takeRequest();
-        answer(socket, kRequestRefused);
-        continue;
-      }
-      post(decoder.takeRequest());
-      answer(socket, kRequestTaken);
     }
   }
 }
