@@ -2,20 +2,12 @@
 // Lookups that other processes hand to the window.
 #pragma once
 
-#include <optional>
-#include <string>
-
 #include "channel/requestframe.h"
 
 class QWidget;
 class TForm1;
 
 namespace zefirano {
-
-// Hands request to the window that answers at channelPath. Returns the program's exit status
-// when a window answered (0 when it took the request; 1 when it refused it or the channel
-// failed, with a message on standard error), nothing when no window runs there.
-std::optional<int> handToRunningWindow(const std::string& channelPath, const Request& request);
 
 // Raises and activates window where the platform lets a program do so (X11); elsewhere
 // (Wayland) asks the desktop to draw the user's attention to it.

@@ -22,8 +22,9 @@ int main(int argc, char* argv[]) {
   }
   const std::string channelPath = zefirano::channelPathForThisSession();
   if (line.request) {
-    // The window already open for this user and display takes the lookup.
-    if (const auto status = zefirano::handToRunningWindow(channelPath, *line.request)) {
+    // The window already open for this user and display takes the lookup, also one opened
+    // since the command started.
+    if (const auto status = zefirano::handToOpenWindow(channelPath, *line.request)) {
       return *status;
     }
   }

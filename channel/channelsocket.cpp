@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -162,6 +163,22 @@ SendOutcome sendRequest(const std::string& path, const Request& request, int tim
   }
   if (answer == kRequestTaken) return SendOutcome::taken;
   return answer == kRequestRefused ? SendOutcome::refused : SendOutcome::failed;
+}
+
+std::optional<int> handToOpenWindow(const std::string& path, const Request& request) {
+  switch (sendRequest(path, request, 10000)) {
+    case SendOutcome::taken:
+      return 0;
+    case SendOutcome::noInstance:
+      return std::nullopt;
+    case SendOutcome::refused:
+      std::fputs("zefirano: the open window refused the lookup (too many waiting)\n", stderr);
+      return 1;
+    case SendOutcome::failed:
+      break;
+  }
+  std::fprintf(stderr, "zefirano: the open window does not answer at %s\n", path.c_str());
+  return 1;
 }
 
 }  // namespace zefirano

@@ -40,4 +40,9 @@ enum class SendOutcome {
 // Throws std::length_error when the request's text is too long to send.
 SendOutcome sendRequest(const std::string& path, const Request& request, int timeoutMs);
 
+// Hands request to the window that answers at path, waiting up to 10 s. Returns the program's
+// exit status when a window answered: 0 when it took the request, 1 when it refused it or the
+// channel failed (with a message on standard error); nothing when no window answers there.
+std::optional<int> handToOpenWindow(const std::string& path, const Request& request);
+
 }  // namespace zefirano

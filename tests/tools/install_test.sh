@@ -10,7 +10,7 @@ trap 'rm -rf "$PREFIX"' EXIT
 cmake --install "$BUILD" --prefix "$PREFIX" >/dev/null
 
 status=0
-for path in bin/zefirano bin/zefirano-lookup lib/zefirano/zefirano lib/zefirano/zefirano-lookup \
+for path in bin/zefirano bin/zefirano-lookup lib/zefirano/zefirano lib/zefirano/zefirano-window lib/zefirano/zefirano-lookup \
             lib/zefirano/dizionari/ei_A.txt "lib/zefirano/dizionari/ei_$(printf '\xc3\x89').txt" \
             share/applications/zefirano.desktop share/icons/hicolor/32x32/apps/zefirano.png \
             share/icons/hicolor/scalable/apps/zefirano.svg share/man/man1/zefirano.1 \
