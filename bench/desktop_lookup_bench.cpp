@@ -48,9 +48,6 @@ struct Figures {
 
 int main(int argc, char** argv) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  // A channel of its own, away from any window the user has open.
-  QTemporaryDir runtime;
-  setenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit().constData(), 1);
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
   const std::string dictionary = argc > 2 ? argv[2] : ZEFIRANO_BIN_FOLDER "/dizionari";
   const QString program = QStringLiteral(ZEFIRANO_BIN_FOLDER "/zefirano");
@@ -58,6 +55,10 @@ int main(int argc, char** argv) {
   int one = 1;
   char* name[] = {argv[0], nullptr};
   zefirano::ZefiranoApplication application(one, name);
+  // A channel of its own, away from any window the user has open; set once the application has
+  // reached its display, which a Wayland platform finds in the same folder.
+  QTemporaryDir runtime;
+  setenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit().constData(), 1);
   TForm1 form;
   Form1 = &form;
   form.setDictionaryFolder(dictionary);

@@ -102,8 +102,10 @@ PIDS+=($SECOND)
 SECOND_WINDOW="$(window_of $SECOND)"
 check "a plain start opens a second window" "2" "$(windows)"
 clipboard_in "marker"
+focus "$SECOND_WINDOW"
 check "--lookup with two windows open" "0" "$(hand --lookup dog)"
 sleep 0.5
+check "the answering window comes to the front" "$FIRST_WINDOW" "$(xdotool getactivewindow)"
 focus "$SECOND_WINDOW"
 keys F4
 check "the second window did not answer" "marker" "$(clipboard_out)"
