@@ -36,6 +36,8 @@ int main(int argc, char* argv[]) {
     form.setDictionaryFolder(line.dictionary.toLocal8Bit().toStdString());
   zefirano::InstanceChannel channel(
       [&form](const zefirano::Request& request) { zefirano::answerRequest(&form, request); });
+  // When another window already answers, this one opens all the same and leaves the lookups
+  // to it.
   channel.listen(QString::fromStdString(channelPath));
   form.show();
   if (line.request) channel.post(*line.request);
