@@ -1,16 +1,46 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Zefirano Inglese-Italiano: start-up.
-#include "app/errorbox.h"
+#include <cstdio>
+
+#include "app/commandline.h"
+#include "app/desktoplookup.h"
+#include "app/instancechannel.h"
 #include "app/tform1.h"
 #include "app/zefiranoapplication.h"
+#include "channel/channelsocket.h"
 
 TForm1* Form1 = nullptr;
 
 int main(int argc, char* argv[]) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  const zefirano::CommandLine line = zefirano::parseCommandLine(arguments);
+  if (line.exitStatus) {
+    std::fputs(line.output.toLocal8Bit().constData(), stdout);
+    std::fputs(line.errors.toLocal8Bit().constData(), stderr);
+    return std::fflush(stdout) == 0 ? *line.exitStatus : 1;
+  }
+  const std::string channelPath = zefirano::channelPathForThisSession();
+  if (line.request) {
+    // The window already open for this user and display takes the lookup, also one opened
+    // since the command started.
+    if (const auto status = zefirano::handToOpenWindow(channelPath, *line.request)) {
+      return *status;
+    }
+  }
+
   zefirano::ZefiranoApplication application(argc, argv);
   TForm1 form;
   Form1 = &form;
+  if (!line.dictionary.isEmpty())
+    form.setDictionaryFolder(line.dictionary.toLocal8Bit().toStdString());
+  zefirano::InstanceChannel channel(
+      [&form](const zefirano::Request& request) { zefirano::answerRequest(&form, request); });
+  // When another window already answers, this one opens all the same and leaves the lookups
+  // to it.
+  channel.listen(QString::fromStdString(channelPath));
   form.show();
+  if (line.request) channel.post(*line.request);
   const int status = application.exec();
   Form1 = nullptr;
   return status;

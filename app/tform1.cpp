@@ -259,8 +259,7 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::RunLookup() {
-  const zefirano::DictionaryFolder folder =
-      zefirano::DictionaryFolder::besideProgram(zefirano::programFolder());
+  const zefirano::DictionaryFolder folder = dictionaryFolder();
   zefirano::RunLookup(toWindows1252(Edit1->text()), CheckBox1->isChecked(), folder, resultLines_,
                       progress_);
 }
@@ -293,4 +292,33 @@ void TForm1::Copiainmemoria1Click() {
   Memo1->setFocus(Qt::OtherFocusReason);
   Memo1->selectAll();
   QGuiApplication::clipboard()->setText(text);
+}
+
+void TForm1::setDictionaryFolder(const std::string& path) {
+  dictionaryFolder_.emplace(path);
+}
+
+zefirano::DictionaryFolder TForm1::dictionaryFolder() const {
+  if (dictionaryFolder_) return *dictionaryFolder_;
+  return zefirano::DictionaryFolder::besideProgram(zefirano::programFolder());
+}
+
+void TForm1::lookUpText(const QString& text) {
+  if (text.isEmpty()) {
+    zefirano::showMessage(this, QStringLiteral("Non hai copiato alcun testo"));
+    return;
+  }
+  Edit1->setText(text);
+  const std::string query =
+      zefirano::upperCaseLetters(zefirano::CleanQuery(toWindows1252(Edit1->text())));
+  Edit1->setText(fromWindows1252(query));
+  if (!query.empty()) Button1->click();
+}
+
+void TForm1::lookUpSelection() {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  const QClipboard::Mode mode =
+      clipboard->supportsSelection() ? QClipboard::Selection : QClipboard::Clipboard;
+  const QMimeData* held = clipboard->mimeData(mode);
+  lookUpText(held != nullptr && held->hasText() ? held->text() : QString());
 }

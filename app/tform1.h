@@ -3,8 +3,10 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
 #include "app/paneadapters.h"
+#include "lookup/dictionaryfolder.h"
 
 class FaceButton;
 class LinkLabel;
@@ -57,6 +59,17 @@ class TForm1 : public QWidget {
   // Looks the query of Edit1 up and shows the results in Memo1.
   void RunLookup();
 
+  // Looks up a text handed to the window from outside as F2 looks up a selection, but leaves the
+  // clipboard and Memo2 alone. An empty text gets the message for an empty selection.
+  void lookUpText(const QString& text);
+
+  // Looks up the text selected in any application: the primary selection where the platform
+  // has one, else the clipboard.
+  void lookUpSelection();
+
+  // Makes the lookups read the dictionary folder at path in place of the one beside the program.
+  void setDictionaryFolder(const std::string& path);
+
  protected:
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -67,11 +80,13 @@ class TForm1 : public QWidget {
   void createControls();
   void createPopupMenu();
   void watchContextMenus();
+  zefirano::DictionaryFolder dictionaryFolder() const;
 
   PaneResultLines resultLines_;
   ProgressBarSink progress_;
   bool activated_ = false;
   bool placed_ = false;
+  std::optional<zefirano::DictionaryFolder> dictionaryFolder_;
 };
 
 // The window, as the program holds it.

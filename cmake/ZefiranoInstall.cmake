@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # What cmake --install puts where, under the prefix P:
 #   P/lib/zefirano/{zefirano,zefirano-lookup,zefirano-import}  the programs
+#   P/lib/zefirano/zefirano-window                              the window, started by zefirano
 #   P/lib/zefirano/dizionari -> ../../share/zefirano/dizionari  so they find it beside them
 #   P/share/zefirano/dizionari/                                 the default dictionary
 #   P/bin/{zefirano,zefirano-lookup,zefirano-import}           relative links to the programs
@@ -38,6 +39,10 @@ file(RELATIVE_PATH target "/P/${ZEFIRANO_PROGRAM_FOLDER}" "/P/${ZEFIRANO_DATA_FO
 file(CREATE_LINK "${target}" "${links}/programs/dizionari" SYMBOLIC)
 
 install(TARGETS ${ZEFIRANO_PROGRAMS} DESTINATION ${ZEFIRANO_PROGRAM_FOLDER})
+# The window program, which zefirano starts from beside itself; no link in bin.
+if(ZEFIRANO_BUILD_APP)
+  install(TARGETS zefirano-window DESTINATION ${ZEFIRANO_PROGRAM_FOLDER})
+endif()
 list(TRANSFORM ZEFIRANO_PROGRAMS PREPEND "${links}/bin/" OUTPUT_VARIABLE program_links)
 install(FILES ${program_links} DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY "${ZEFIRANO_DICTIONARY}/" DESTINATION "${ZEFIRANO_DATA_FOLDER}/dizionari")

@@ -33,7 +33,7 @@ sleep 0.5
 # the dictionary beside itself.
 WORK="$(mktemp -d)"
 mkdir "$WORK/bin" "$WORK/elsewhere"
-cp "$1/zefirano" "$WORK/bin/"
+cp "$1/zefirano" "$1/zefirano-window" "$WORK/bin/"
 cp -r "$2" "$WORK/bin/dizionari"
 (cd "$WORK/elsewhere" && exec "$WORK/bin/zefirano") &
 APP=$!

@@ -20,7 +20,8 @@ fail() {
 # check_layout ROOT: the installed tree under ROOT (a prefix, or DESTDIR plus prefix).
 check_layout() {
   local root="$1" path link target
-  for path in lib/zefirano/zefirano lib/zefirano/zefirano-lookup lib/zefirano/zefirano-import \
+  for path in lib/zefirano/zefirano lib/zefirano/zefirano-window lib/zefirano/zefirano-lookup \
+              lib/zefirano/zefirano-import \
               share/zefirano/dizionari/ei_A.txt "share/zefirano/dizionari/ei_$E_ACUTE.txt" \
               share/doc/zefirano/copyright share/doc/zefirano/LICENSE \
               "share/applications/$APP_ID.desktop" "share/metainfo/$APP_ID.metainfo.xml" \

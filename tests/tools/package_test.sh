@@ -54,7 +54,7 @@ for path in usr/share/doc/zefirano/copyright usr/share/doc/zefirano/changelog.De
 done
 [ ! -e "$ROOT/usr/share/doc/zefirano/LICENSE" ] ||
   fail "the package carries LICENSE beside /usr/share/common-licenses/GPL-3"
-for program in zefirano zefirano-lookup zefirano-import; do
+for program in zefirano zefirano-window zefirano-lookup zefirano-import; do
   binary="$ROOT/usr/lib/zefirano/$program"
   [ -f "$binary" ] || { fail "$program is not in the package"; continue; }
   if readelf -S "$binary" | grep -qE '\.(symtab|debug_info)'; then fail "$program is not stripped"; fi

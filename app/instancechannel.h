@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window's end of the channel through which later processes hand it lookups.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <deque>
+#include <functional>
+#include <map>
+
+#include "channel/requestframe.h"
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace zefirano {
+
+// Listens on the local socket of this user and display, takes requests from processes of the
+// same user only, answers each one at once (taken or refused) and hands them, in the order they
+// came, to a handler, one at a time and only while no modal box or other request is open.
+class InstanceChannel : public QObject {
+  Q_OBJECT
+
+ public:
+  using Handler = std::function<void(const Request&)>;
+
+  // Requests that may wait; more are refused.
+  static constexpr std::size_t kMaxPending = 32;
+  // Connections open at once; more are closed at once.
+  static constexpr std::size_t kMaxConnections = 16;
+  // A connection that has not sent a whole request within this time is closed.
+  static constexpr int kConnectionTimeoutMs = 5000;
+
+  explicit InstanceChannel(Handler handler, QObject* parent = nullptr);
+  ~InstanceChannel() override;
+
+  // Starts answering at path, accessible to this user only. A socket left at path by a window
+  // that has ended is replaced. Returns false when a running window already answers there or
+  // the socket cannot be made.
+  bool listen(const QString& path);
+
+  // True while this window answers at a path.
+  bool isListening() const;
+
+  // Queues a request of this process itself, as if it had come through the channel.
+  void post(Request request);
+
+ private:
+  void acceptConnections();
+  void readFrom(QLocalSocket* socket);
+  void forget(QLocalSocket* socket);
+  void scheduleDelivery(int delayMs);
+  void deliverNext();
+
+  Handler handler_;
+  QLocalServer* server_;
+  std::map<QLocalSocket*, RequestDecoder> decoders_;
+  std::deque<Request> pending_;
+  bool delivering_ = false;
+  bool scheduled_ = false;
+};
+
+}  // namespace zefirano

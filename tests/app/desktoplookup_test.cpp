@@ -1,0 +1,484 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window's command line, its end of the channel, and lookups handed to it from outside,
+// under the offscreen platform.
+#include "app/desktoplookup.h"
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <cstring>
+#include <fstream>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "app/commandline.h"
+#include "app/instancechannel.h"
+#include "app/textpane.h"
+#include "app/tform1.h"
+#include "app/zefiranoapplication.h"
+#include "channel/channelsocket.h"
+
+TForm1* Form1 = nullptr;
+
+Q_DECLARE_METATYPE(std::optional<zefirano::Request>)
+
+namespace {
+
+using zefirano::Request;
+using zefirano::RequestKind;
+
+// Closes the next modal box as a user would, keeping its text.
+struct ModalBox {
+  QString text;
+  bool seen = false;
+
+  void closeWhenShown() {
+    QTimer::singleShot(10, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) {
+        closeWhenShown();
+        return;
+      }
+      seen = true;
+      text = box->text();
+      box->accept();
+    });
+  }
+};
+
+// Sends raw bytes to a socket from another thread; gives what came back before it closed.
+std::future<std::string> sendBytes(const QString& path, std::string bytes) {
+  return std::async(std::launch::async, [path = path.toStdString(), bytes = std::move(bytes)] {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    std::string answer;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+      (void)::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+      char buffer[64];
+      for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) {
+        answer.append(buffer, static_cast<std::size_t>(n));
+      }
+    }
+    ::close(fd);
+    return answer;
+  });
+}
+
+// Sends requests one after the other from another thread, as quick calls of the program do.
+std::future<std::vector<zefirano::SendOutcome>> sendAll(const QString& path,
+                                                        std::vector<Request> requests) {
+  return std::async(std::launch::async, [path = path.toStdString(), requests] {
+    std::vector<zefirano::SendOutcome> outcomes;
+    for (const Request& request : requests) {
+      outcomes.push_back(zefirano::sendRequest(path, request, 5000));
+    }
+    return outcomes;
+  });
+}
+
+template <class T>
+T waitFor(std::future<T>& future) {
+  // The channel answers from this thread's event loop.
+  const bool ready = QTest::qWaitFor(
+      [&] { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000);
+  if (!ready) qFatal("no answer within 10 s");
+  return future.get();
+}
+
+}  // namespace
+
+class DesktopLookupTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void parseCommandLine_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitStatus");  // -1: the window starts
+    QTest::addColumn<QString>("errors");
+    QTest::addColumn<QString>("dictionary");
+    QTest::addColumn<std::optional<Request>>("request");
+    const std::optional<Request> none;
+    const QString tryHelp = "Try 'zefirano --help' for more information.\n";
+    QTest::newRow("nothing") << QStringList{} << -1 << ""
+                             << "" << none;
+    QTest::newRow("unknown long") << QStringList{"--bogus"} << 64
+                                  << "zefirano: unknown option '--bogus'\n" + tryHelp << "" << none;
+    QTest::newRow("unknown with value")
+        << QStringList{"--bogus=1", "--lookup", "cat"} << 64
+        << "zefirano: unknown option '--bogus'\n" + tryHelp << "" << none;
+    QTest::newRow("unknown short")
+        << QStringList{"-x"} << 64 << "zefirano: unknown option '-x'\n" + tryHelp << "" << none;
+    QTest::newRow("missing value")
+        << QStringList{"--lookup"} << 64 << "zefirano: missing value after '--lookup'\n" + tryHelp
+        << "" << none;
+    QTest::newRow("argument") << QStringList{"cat"} << 64
+                              << "zefirano: unexpected argument 'cat'\n" + tryHelp << "" << none;
+    QTest::newRow("empty dictionary")
+        << QStringList{"-d", ""} << 64 << "zefirano: the dictionary folder is empty\n" + tryHelp
+        << "" << none;
+    QTest::newRow("both requests")
+        << QStringList{"--lookup", "cat", "--selection"} << 64
+        << "zefirano: give --lookup or --selection, not both\n" + tryHelp << "" << none;
+    QTest::newRow("text too long")
+        << QStringList{"--lookup", QString(65537, 'a')} << 64
+        << "zefirano: the text to look up is longer than 65536 bytes\n" + tryHelp << "" << none;
+    QTest::newRow("text at the limit")
+        << QStringList{"--lookup", QString(65536, 'a')} << -1 << ""
+        << "" << std::optional<Request>(Request{RequestKind::lookUp, std::string(65536, 'a')});
+    QTest::newRow("dictionary short") << QStringList{"-d", "/x/diz"} << -1 << ""
+                                      << "/x/diz" << none;
+    QTest::newRow("dictionary long") << QStringList{"--dictionary=/x/diz"} << -1 << ""
+                                     << "/x/diz" << none;
+    QTest::newRow("lookup") << QStringList{"--lookup", "caf\u00e9 au lait"} << -1 << ""
+                            << ""
+                            << std::optional<Request>(
+                                   Request{RequestKind::lookUp, "caf\xC3\xA9 au lait"});
+    QTest::newRow("lookup of an option-like text")
+        << QStringList{"--lookup", "-x"} << -1 << ""
+        << "" << std::optional<Request>(Request{RequestKind::lookUp, "-x"});
+    QTest::newRow("lookup of an empty text")
+        << QStringList{"--lookup="} << -1 << ""
+        << "" << std::optional<Request>(Request{RequestKind::lookUp, ""});
+    QTest::newRow("selection") << QStringList{"--selection", "-d", "d"} << -1 << ""
+                               << "d"
+                               << std::optional<Request>(Request{RequestKind::selection, ""});
+    QTest::newRow("Qt options stay")
+        << QStringList{"-platform", "offscreen", "-style=Fusion", "--reverse", "-qwindowtitle", "t"}
+        << -1 << ""
+        << "" << none;
+    QTest::newRow("help wins") << QStringList{"--bogus", "--help"} << 64
+                               << "zefirano: unknown option '--bogus'\n" + tryHelp << "" << none;
+  }
+
+  void parseCommandLine() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitStatus);
+    QFETCH(QString, errors);
+    QFETCH(QString, dictionary);
+    QFETCH(std::optional<Request>, request);
+    arguments.prepend("zefirano");
+    const zefirano::CommandLine line = zefirano::parseCommandLine(arguments);
+    QCOMPARE(line.exitStatus.value_or(-1), exitStatus);
+    QCOMPARE(line.errors, errors);
+    QCOMPARE(line.dictionary, dictionary);
+    QVERIFY(line.request == request);
+  }
+
+  // The program itself: these end before any window or display is needed.
+  void programAnswersWithoutADisplay_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitStatus");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("errors");
+    QTest::newRow("version") << QStringList{"--version"} << 0 << "zefirano 1.1.0\n"
+                             << "";
+    QTest::newRow("version after a Qt option")
+        << QStringList{"-platform", "xcb", "--version"} << 0 << "zefirano 1.1.0\n"
+        << "";
+    QTest::newRow("unknown option")
+        << QStringList{"--bogus"} << 64 << ""
+        << "zefirano: unknown option '--bogus'\nTry 'zefirano --help' for more information.\n";
+  }
+
+  void programAnswersWithoutADisplay() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitStatus);
+    QFETCH(QString, output);
+    QFETCH(QString, errors);
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.remove("QT_QPA_PLATFORM");
+    program.setProcessEnvironment(environment);
+    program.start(qEnvironmentVariable("ZEFIRANO_BIN") + "/zefirano", arguments);
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), exitStatus);
+    QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()), output);
+    QCOMPARE(QString::fromUtf8(program.readAllStandardError()), errors);
+  }
+
+  void helpListsBothDesktopOptions() {
+    const zefirano::CommandLine line = zefirano::parseCommandLine({"zefirano", "--help"});
+    QCOMPARE(line.exitStatus.value_or(-1), 0);
+    QVERIFY(line.output.startsWith("Usage: zefirano [OPTION]...\n"));
+    for (const char* option : {"--lookup TEXT", "--selection", "-d, --dictionary DIR", "--version"})
+      QVERIFY2(line.output.contains(QLatin1String(option)), option);
+  }
+
+  void init() {
+    QVERIFY(folder_.isValid());
+    path_ = folder_.path() + "/channel";
+    received_.clear();
+  }
+
+  void twoQuickCallsAreBothAnsweredInOrder() {
+    zefirano::InstanceChannel channel(recorder());
+    QVERIFY(channel.listen(path_));
+    auto outcomes = sendAll(
+        path_,
+        {{RequestKind::lookUp, "cat"}, {RequestKind::selection, ""}, {RequestKind::lookUp, "dog"}});
+    QCOMPARE(waitFor(outcomes),
+             std::vector<zefirano::SendOutcome>(3, zefirano::SendOutcome::taken));
+    QTRY_COMPARE(received_.size(), std::size_t{3});
+    QVERIFY(received_[0] == (Request{RequestKind::lookUp, "cat"}));
+    QVERIFY(received_[1] == (Request{RequestKind::selection, ""}));
+    QVERIFY(received_[2] == (Request{RequestKind::lookUp, "dog"}));
+  }
+
+  void badStreamsAreRefusedAndTheChannelGoesOn_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("answer");
+    const auto frame = [](const Request& request) {
+      return QByteArray::fromStdString(zefirano::encodeRequest(request));
+    };
+    QTest::newRow("garbage") << QByteArray("GET / HTTP/1.0\r\n\r\n") << QByteArray("R");
+    QTest::newRow("too long") << QByteArray("ZEFL\x00\x01\x00\x01", 8) + QByteArray(70000, 'a')
+                              << QByteArray("R");
+    QTest::newRow("not UTF-8") << QByteArray("ZEFL\x00\x00\x00\x01\xE9", 9) << QByteArray("R");
+    QTest::newRow("good then garbage")
+        << frame({RequestKind::lookUp, "cat"}) + "xyz" << QByteArray("KR");
+  }
+
+  void badStreamsAreRefusedAndTheChannelGoesOn() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, answer);
+    zefirano::InstanceChannel channel(recorder());
+    QVERIFY(channel.listen(path_));
+    auto reply = sendBytes(path_, bytes.toStdString());
+    QCOMPARE(QByteArray::fromStdString(waitFor(reply)), answer);
+    auto outcomes = sendAll(path_, {{RequestKind::lookUp, "dog"}});
+    QCOMPARE(waitFor(outcomes).at(0), zefirano::SendOutcome::taken);
+    QTRY_VERIFY(!received_.empty() && received_.back().text == "dog");
+    // Only the good frames of the bad streams came through.
+    QCOMPARE(received_.size(), std::size_t(answer.count('K') + 1));
+  }
+
+  void aStaleSocketIsReplaced() {
+    // What a window that crashed leaves: a socket file nobody listens on.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path_.toUtf8().constData(), sizeof address.sun_path - 1);
+    QCOMPARE(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+    QCOMPARE(zefirano::sendRequest(path_.toStdString(), {RequestKind::lookUp, "cat"}, 1000),
+             zefirano::SendOutcome::noInstance);
+
+    zefirano::InstanceChannel channel(recorder());
+    QVERIFY(channel.listen(path_));
+    auto outcomes = sendAll(path_, {{RequestKind::lookUp, "cat"}});
+    QCOMPARE(waitFor(outcomes).at(0), zefirano::SendOutcome::taken);
+    QTRY_COMPARE(received_.size(), std::size_t{1});
+  }
+
+  void onlyOneWindowAnswersAndTheNextTakesOverWhenItCloses() {
+    std::vector<Request> second;
+    {
+      zefirano::InstanceChannel first(recorder());
+      QVERIFY(first.listen(path_));
+      zefirano::InstanceChannel other([&](const Request& request) { second.push_back(request); });
+      QVERIFY(!other.listen(path_));
+      QVERIFY(!other.isListening());
+      auto outcomes = sendAll(path_, {{RequestKind::lookUp, "cat"}});
+      QCOMPARE(waitFor(outcomes).at(0), zefirano::SendOutcome::taken);
+      QTRY_COMPARE(received_.size(), std::size_t{1});
+      QVERIFY(second.empty());
+    }
+    // The first window has closed: nobody answers, and a new one may listen.
+    QCOMPARE(zefirano::sendRequest(path_.toStdString(), {RequestKind::lookUp, "cat"}, 1000),
+             zefirano::SendOutcome::noInstance);
+    zefirano::InstanceChannel next(recorder());
+    QVERIFY(next.listen(path_));
+    QFileInfo socket(path_);
+    QCOMPARE(socket.permissions() &
+                 (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+             QFile::Permissions());
+  }
+
+  void requestsWaitWhileABoxIsOpenAndTooManyAreRefused() {
+    zefirano::InstanceChannel channel(recorder());
+    QVERIFY(channel.listen(path_));
+    QMessageBox box(QMessageBox::NoIcon, "box", "text", QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    std::vector<Request> many;
+    for (std::size_t i = 0; i <= zefirano::InstanceChannel::kMaxPending; ++i) {
+      many.push_back({RequestKind::lookUp, std::to_string(i)});
+    }
+    std::vector<zefirano::SendOutcome> outcomes;
+    std::size_t seenWhileOpen = 99;
+    QTimer::singleShot(0, &box, [&] {
+      auto sent = sendAll(path_, many);
+      outcomes = waitFor(sent);
+      QTest::qWait(300);
+      seenWhileOpen = received_.size();
+      box.accept();
+    });
+    box.exec();
+    QCOMPARE(seenWhileOpen, std::size_t{0});
+    std::vector<zefirano::SendOutcome> expected(zefirano::InstanceChannel::kMaxPending,
+                                                zefirano::SendOutcome::taken);
+    expected.push_back(zefirano::SendOutcome::refused);
+    QVERIFY(outcomes == expected);
+    QTRY_COMPARE(received_.size(), zefirano::InstanceChannel::kMaxPending);
+    for (std::size_t i = 0; i < received_.size(); ++i)
+      QCOMPARE(received_[i].text, std::to_string(i));
+  }
+
+  void anotherUserIsRefused() {
+    if (::getuid() != 0) QSKIP("needs root to act as another user");
+    zefirano::InstanceChannel channel(recorder());
+    QVERIFY(channel.listen(path_));
+    // Open the way to the socket, which the channel itself never does.
+    ::chmod(folder_.path().toUtf8().constData(), 0755);
+    ::chmod(path_.toUtf8().constData(), 0777);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+      const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      std::strncpy(address.sun_path, path_.toUtf8().constData(), sizeof address.sun_path - 1);
+      if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) ::_exit(3);
+      const std::string frame = zefirano::encodeRequest({RequestKind::lookUp, "cat"});
+      (void)::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL);
+      char answer = 0;
+      // The connection is closed without an answer.
+      ::_exit(::recv(fd, &answer, 1, 0) <= 0 ? 0 : 1);
+    }
+    int status = -1;
+    QVERIFY(QTest::qWaitFor([&] { return ::waitpid(child, &status, WNOHANG) == child; }, 10000));
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QTest::qWait(200);
+    QVERIFY(received_.empty());
+  }
+
+  void lookUpTextLeavesTheClipboardAndTheSourcePane_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("results");
+    QTest::newRow("word") << "cat"
+                          << "CAT"
+                          << "CAT == GATTO";
+    QTest::newRow("punctuation and blanks") << "dog?! "
+                                            << "DOG"
+                                            << "DOG == CANE";
+    QTest::newRow("accented") << "caf\u00e9."
+                              << "CAF\u00c9"
+                              << "CAF\u00c9 == BAR";
+    QTest::newRow("not found") << "zebra"
+                               << "ZEBRA"
+                               << "";
+    QTest::newRow("cleans to nothing") << " ?! "
+                                       << ""
+                                       << "old";
+  }
+
+  void lookUpTextLeavesTheClipboardAndTheSourcePane() {
+    QFETCH(QString, text);
+    QFETCH(QString, query);
+    QFETCH(QString, results);
+    TForm1 form;
+    form.setDictionaryFolder(writeDictionary());
+    form.show();
+    form.Memo2->setPlainText("the source");
+    form.Memo2->selectAll();
+    form.Memo1->setPlainText("old");
+    QGuiApplication::clipboard()->setText("held");
+    zefirano::answerRequest(&form, {RequestKind::lookUp, text.toStdString()});
+    QCOMPARE(form.Edit1->text(), query);
+    QCOMPARE(form.Memo1->toPlainText(), results);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("held"));
+    QCOMPARE(form.Memo2->toPlainText(), QString("the source"));
+    QCOMPARE(form.Memo2->textCursor().selectedText(), QString("the source"));
+  }
+
+  void anEmptyTextOrSelectionGetsTheMessage_data() {
+    QTest::addColumn<int>("kind");
+    QTest::newRow("empty text") << int(RequestKind::lookUp);
+    QTest::newRow("empty selection") << int(RequestKind::selection);
+  }
+
+  void anEmptyTextOrSelectionGetsTheMessage() {
+    QFETCH(int, kind);
+    TForm1 form;
+    form.setDictionaryFolder(writeDictionary());
+    form.show();
+    QGuiApplication::clipboard()->clear();
+    QGuiApplication::clipboard()->clear(QClipboard::Selection);
+    ModalBox box;
+    box.closeWhenShown();
+    zefirano::answerRequest(&form, {static_cast<RequestKind>(kind), ""});
+    QVERIFY(box.seen);
+    QCOMPARE(box.text, QString("Non hai copiato alcun testo"));
+    QCOMPARE(form.Memo1->toPlainText(), QString());
+  }
+
+  void theSelectionIsLookedUp() {
+    TForm1 form;
+    form.setDictionaryFolder(writeDictionary());
+    form.show();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    // Offscreen has no primary selection: the clipboard stands in for it.
+    const QClipboard::Mode mode =
+        clipboard->supportsSelection() ? QClipboard::Selection : QClipboard::Clipboard;
+    clipboard->setText("dog.", mode);
+    zefirano::answerRequest(&form, {RequestKind::selection, ""});
+    QCOMPARE(form.Memo1->toPlainText(), QString("DOG == CANE"));
+    QCOMPARE(clipboard->text(mode), QString("dog."));
+  }
+
+  void aFailedLookupShowsTheErrorBox() {
+    TForm1 form;
+    form.setDictionaryFolder(writeDictionary());
+    form.show();
+    ModalBox box;
+    box.closeWhenShown();
+    zefirano::answerRequest(&form, {RequestKind::lookUp, "bat"});  // no file ei_B.txt
+    QVERIFY(box.seen);
+    QCOMPARE(box.text, QString("File not found."));
+  }
+
+ private:
+  zefirano::InstanceChannel::Handler recorder() {
+    return [this](const Request& request) { received_.push_back(request); };
+  }
+
+  std::string writeDictionary() {
+    const std::string folder = (folder_.path() + "/dizionari").toStdString();
+    QDir().mkpath(QString::fromStdString(folder));
+    std::ofstream(folder + "/ei_C.txt", std::ios::binary) << "CAT == GATTO\r\nCAF\xC9 == BAR\r\n";
+    std::ofstream(folder + "/ei_D.txt", std::ios::binary) << "DOG == CANE\r\n";
+    std::ofstream(folder + "/ei_Z.txt", std::ios::binary) << "ZOO == ZOO\r\n";
+    return folder;
+  }
+
+  QTemporaryDir folder_;
+  QString path_;
+  std::vector<Request> received_;
+};
+
+int main(int argc, char** argv) {
+  zefirano::ZefiranoApplication application(argc, argv);
+  DesktopLookupTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "desktoplookup_test.moc"
