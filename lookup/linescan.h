@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,25 +12,41 @@
 
 namespace zefirano {
 
-// Which lines a scan hands on.
+// Which lines a scan hands on, with the search that finds them.
 class ScanFilter {
  public:
   // Every line.
-  static ScanFilter everyLine() { return ScanFilter(nullptr, false); }
-  // Lines in which the finder's needle occurs.
-  static ScanFilter containing(const SubstringFinder& finder) { return ScanFilter(&finder, false); }
-  // Lines that start with a text; the finder's needle is LF followed by that text.
-  static ScanFilter lineStart(const SubstringFinder& finder) { return ScanFilter(&finder, true); }
+  static ScanFilter everyLine() { return ScanFilter(); }
 
-  const SubstringFinder* finder() const { return finder_; }
-  bool atLineStart() const { return atLineStart_; }
+  // Lines in which text occurs; an empty text passes every line.
+  static ScanFilter containing(std::string_view text) {
+    ScanFilter filter;
+    if (!text.empty()) filter.finder_.emplace(text);
+    return filter;
+  }
+
+  // Lines that start with text; an empty text passes every line. Later lines start after an LF,
+  // so the search looks for LF and text.
+  static ScanFilter lineStart(std::string_view text) {
+    ScanFilter filter;
+    if (!text.empty()) {
+      filter.finder_.emplace('\n' + std::string(text));
+      filter.lineStartText_ = text;
+    }
+    return filter;
+  }
+
+  // The search of the lines, or null when every line passes.
+  const SubstringFinder* finder() const { return finder_ ? &*finder_ : nullptr; }
+  bool atLineStart() const { return !lineStartText_.empty(); }
+  // The text that lines start with (lineStart only).
+  std::string_view lineStartText() const { return lineStartText_; }
 
  private:
-  ScanFilter(const SubstringFinder* finder, bool atLineStart)
-      : finder_(finder), atLineStart_(atLineStart) {}
+  ScanFilter() = default;
 
-  const SubstringFinder* finder_;
-  bool atLineStart_;
+  std::optional<SubstringFinder> finder_;
+  std::string lineStartText_;
 };
 
 namespace detail {
@@ -68,20 +85,22 @@ void scanLines(LineReader& reader, const ScanFilter& filter, Visit&& visit) {
     const std::string_view line = dropCarriageReturns(lines.substr(begin, end - begin), scratch);
     return !line.empty() && visit(line);
   };
-  const bool findCtrlZ = finder == nullptr;
-  for (std::string_view lines = reader.takeLines(findCtrlZ); !lines.empty();
-       lines = reader.takeLines(findCtrlZ)) {
-    next = 0;
-    if (finder == nullptr) {
-      while (next < lines.size()) {
+  if (finder == nullptr) {
+    for (std::string_view lines = reader.takeLines(); !lines.empty(); lines = reader.takeLines()) {
+      for (next = 0; next < lines.size();) {
         if (visitLine(lines, next)) return;
       }
-      continue;
     }
+    return;
+  }
+  // The search stops at every Ctrl-Z: the scan tells those that end the file itself.
+  for (std::string_view lines = reader.takeLinesWithCtrlZ(); !lines.empty();
+       lines = reader.takeLinesWithCtrlZ()) {
+    next = 0;
     std::size_t from = 0;
     if (filter.atLineStart()) {
-      // The first line starts the buffered lines; later ones start after an LF.
-      const std::string_view text = std::string_view(finder->needle()).substr(1);
+      // The first line starts the buffered lines, with no LF before it.
+      const std::string_view text = filter.lineStartText();
       if (lines.substr(0, text.size()) == text) {
         if (visitLine(lines, 0)) return;
         from = next - 1;
