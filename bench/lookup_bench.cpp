@@ -29,7 +29,7 @@ std::int64_t bytesOf(const std::string& path) {
 std::int64_t sweepBytes() {
   std::int64_t total = 0;
   for (unsigned char initial : kSweepInitials) {
-    total += bytesOf(benchDictionary().filePath(std::string(1, static_cast<char>(initial))));
+    total += bytesOf(benchDictionary().filePath(initial));
   }
   return total;
 }
@@ -50,10 +50,12 @@ void BM_HeadwordHitFirstLine(benchmark::State& state) {
   lookUp(state, bench::kFirstHeadword, false, 0);
 }
 void BM_HeadwordHitLastLine(benchmark::State& state) {
-  lookUp(state, bench::kLastHeadword, false, bytesOf(benchDictionary().filePath("S")));
+  lookUp(state, bench::kLastHeadword, false,
+         bytesOf(benchDictionary().filePath(static_cast<unsigned char>('S'))));
 }
 void BM_HeadwordMiss(benchmark::State& state) {
-  lookUp(state, bench::kMissingHeadword, false, bytesOf(benchDictionary().filePath("S")));
+  lookUp(state, bench::kMissingHeadword, false,
+         bytesOf(benchDictionary().filePath(static_cast<unsigned char>('S'))));
 }
 void BM_SweepFoundNowhere(benchmark::State& state) {
   lookUp(state, "QQQZ", true, sweepBytes());

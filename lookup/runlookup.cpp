@@ -70,7 +70,7 @@ std::size_t findHeadwords(DictionaryFile& file, const std::vector<std::string_vi
 void runHeadwordPhase(std::string_view query, const DictionaryFolder& folder,
                       std::vector<char>& buffer, ResultLines& lines, ProgressSink& progress) {
   // An empty query matches lines whose English part is empty: every line is examined then.
-  DictionaryFile file(folder.filePath(query.substr(0, 1)));
+  DictionaryFile file(folder.filePath(query));
   std::string entry;
   if (findHeadwords(file, {query}, buffer, entry) == 0) {
     lines.add(entry);
@@ -81,13 +81,13 @@ void runHeadwordPhase(std::string_view query, const DictionaryFolder& folder,
 
 // The headwords looked for in the file of one initial, as places in the list of all targets.
 struct InitialGroup {
-  std::string_view initial;
+  unsigned char initial;
   std::vector<std::size_t> places;
 };
 
 // Opens the file of a candidate's initial; false when there is no such file, which only means
 // that the candidate is no word of the dictionary.
-bool openCandidateFile(const DictionaryFolder& folder, std::string_view initial,
+bool openCandidateFile(const DictionaryFolder& folder, unsigned char initial,
                        std::optional<DictionaryFile>& file) {
   try {
     file.emplace(folder.filePath(initial));
@@ -113,7 +113,7 @@ void runBaseFormPhase(std::string_view query, const std::vector<std::string>& ca
   }
   std::vector<InitialGroup> groups;
   for (std::size_t place = 0; place < targets.size(); ++place) {
-    const std::string_view initial = targets[place].substr(0, 1);
+    const auto initial = static_cast<unsigned char>(targets[place].front());
     auto group = std::find_if(groups.begin(), groups.end(),
                               [&](const InitialGroup& g) { return g.initial == initial; });
     if (group == groups.end()) group = groups.insert(groups.end(), InitialGroup{initial, {}});
@@ -126,7 +126,7 @@ void runBaseFormPhase(std::string_view query, const std::vector<std::string>& ca
     if (group.places.front() >= best) break;
     std::optional<DictionaryFile> file;
     if (group.places.front() == 0) {
-      file.emplace(folder.filePath(group.initial));  // the query's own file must be there
+      file.emplace(folder.filePath(query));  // the query's own file must be there
     } else if (!openCandidateFile(folder, group.initial, file)) {
       continue;
     }
@@ -171,8 +171,7 @@ void runSweep(std::string_view query, const DictionaryFolder& folder, std::vecto
     return lines.count() > kLineCap;
   };
   for (unsigned char initial : kSweepInitials) {
-    const std::string path =
-        folder.filePath(std::string_view(reinterpret_cast<char*>(&initial), 1));
+    const std::string path = folder.filePath(initial);
     progress.setPosition(progress.position() + 1);
     DictionaryFile file(path);
     LineReader reader(file, buffer);

@@ -23,7 +23,7 @@ inline constexpr std::string_view kDivider = "----------------------------------
 // Once the list holds more lines than this, the sweep stops reading the current file.
 inline constexpr int kLineCap = 100;
 // The progress maximum during the sweep: one more than the files it reads.
-inline constexpr int kSweepProgressMaximum = 39;
+inline constexpr int kSweepProgressMaximum = static_cast<int>(kSweepInitials.size()) + 1;
 
 // Splits a non-empty line for the headword phase: at its last equals sign, dropping the two
 // characters before it and the one after it (for "CAT == GATTO": "CAT" and "GATTO").

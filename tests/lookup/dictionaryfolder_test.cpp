@@ -29,6 +29,8 @@ TEST(DictionaryFolder, NamesFilesAfterTheInitialInUtf8) {
   EXPECT_EQ(folder.filePath("\x80"), "/dict/ei_\xE2\x82\xAC.txt");
   EXPECT_EQ(folder.filePath(""), "/dict/ei_.txt");
   EXPECT_EQ(folder.filePath("."), "/dict/ei_..txt");
+  EXPECT_EQ(folder.filePath(static_cast<unsigned char>(0xC9)), "/dict/ei_\xC3\x89.txt");
+  EXPECT_EQ(DictionaryFolder::fileName('Z'), "ei_Z.txt");
 }
 
 TEST(DictionaryFolder, BesideTheProgram) {
@@ -39,6 +41,7 @@ TEST(DictionaryFolder, InitialsThatNoFileNameHoldsAreInvalid) {
   const DictionaryFolder folder("/dict");
   EXPECT_IO_ERROR(folder.filePath(std::string("\0AB", 3)), 3, "Invalid filename");
   EXPECT_IO_ERROR(folder.filePath("/etc/passwd"), 3, "Invalid filename");
+  EXPECT_IO_ERROR(DictionaryFolder::fileName('/'), 3, "Invalid filename");
 }
 
 TEST(DictionaryFolder, ProgramFolderEndsWithASlash) {
