@@ -23,36 +23,45 @@ std::string joinEntry(std::string_view english, std::string_view italian) {
   return line;
 }
 
-// Lets through every line that may hold one of targets as its English part: those that start
-// with the targets' common beginning or, when it is longer, those that hold their common ending
-// (TOOK OFF, TAKE OFF: " OFF"). A single target is looked for at line starts.
-ScanFilter filterFor(const std::vector<std::string_view>& targets) {
-  std::string_view prefix = targets.front();
-  std::string_view suffix = targets.front();
+// The searches that let through every line that may hold one of targets as its English part:
+// targets that share a beginning of kSharedBeginning bytes or more (HOUSES, HOUSE) are found
+// by one search for their common beginning at line starts, others by searches of their own
+// (STOOD, STAND), so that each search passes few lines.
+std::vector<ScanFilter> filtersFor(const std::vector<std::string_view>& targets) {
+  constexpr std::size_t kSharedBeginning = 3;
+  std::vector<std::string_view> beginnings;
   for (std::string_view target : targets) {
-    std::size_t p = 0;
-    while (p < prefix.size() && p < target.size() && prefix[p] == target[p]) ++p;
-    prefix = prefix.substr(0, p);
-    std::size_t q = 0;
-    while (q < suffix.size() && q < target.size() &&
-           suffix[suffix.size() - 1 - q] == target[target.size() - 1 - q]) {
-      ++q;
+    bool joined = false;
+    for (std::string_view& beginning : beginnings) {
+      std::size_t shared = 0;
+      while (shared < beginning.size() && shared < target.size() &&
+             beginning[shared] == target[shared]) {
+        ++shared;
+      }
+      // A target that is the beginning of another (GO, GOES) joins it whatever its length.
+      if (shared >= std::min({kSharedBeginning, beginning.size(), target.size()})) {
+        beginning = beginning.substr(0, shared);
+        joined = true;
+        break;
+      }
     }
-    suffix = suffix.substr(suffix.size() - q);
+    if (!joined) beginnings.push_back(target);
   }
-  // A line start is found by its LF too: the ending must be longer than the beginning and that.
-  if (suffix.size() > prefix.size() + 1) return ScanFilter::containing(suffix);
-  return ScanFilter::lineStart(prefix);
+  std::vector<ScanFilter> filters;
+  for (std::string_view beginning : beginnings) filters.push_back(ScanFilter::lineStart(beginning));
+  return filters;
 }
 
 // Reads file in one pass for the entries whose English part equals one of targets (best
 // first). Returns the index of the best target found, or targets.size(), with its first entry
-// joined into entry; stops as soon as the best target is found.
+// joined into entry; stops once the best target is found. The lines of different searches may
+// come out of file order, but each target's lines come in order, so that its first entry is
+// the one kept.
 std::size_t findHeadwords(DictionaryFile& file, const std::vector<std::string_view>& targets,
                           std::vector<char>& buffer, std::string& entry) {
   LineReader reader(file, buffer);
   std::size_t best = targets.size();
-  scanLines(reader, filterFor(targets), [&](std::string_view line) {
+  scanLines(reader, filtersFor(targets), [&](std::string_view line) {
     const auto [english, italian] = headwordSplit(line);
     for (std::size_t i = 0; i < best; ++i) {
       if (english == targets[i]) {

@@ -38,6 +38,7 @@ const std::map<std::string, Lines> kCandidates = {
     {"MICE", {"MOUSE"}},
     {"KNIVES", {"KNIFE"}},
     {"ZAGS", {"ZAG"}},
+    {"LICE", {"LOUSE"}},
 };
 
 Lines fakeCandidates(std::string_view query) {
@@ -59,6 +60,10 @@ class BaseFormLookup : public ::testing::Test {
     // A CR inside a line is dropped before the comparison.
     dictionary.file('K', "KNI\rFE == COLTELLO\n");
     // A Ctrl-Z at a line start ends the file before the base form.
+    // The query's own entry after a Ctrl-Z, its base form's before it: two searches.
+    dictionary.file('L',
+                    "LOUSE == PIDOCCHIO\n\x1A"
+                    "LICE == X\n");
     dictionary.file('M',
                     "MAN == UOMO\n\x1A"
                     "MOUSE == TOPO\n");
@@ -114,6 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FormCase{"CandidateInAMissingFile", "QUUXES", {"QUUX == Q"}},
                       FormCase{"CandidateNoFileCanHold", "SLASHES", {"SLASH == BARRA"}},
                       FormCase{"CandidateAfterCtrlZ", "MICE", {}},
+                      FormCase{"QueryAfterCtrlZ", "LICE", {"LOUSE == PIDOCCHIO"}},
                       FormCase{"CarriageReturnInsideTheEntry", "KNIVES", {"KNIFE == COLTELLO"}},
                       FormCase{"NoCandidates", "HOUSEBOATS", {}},
                       FormCase{"ExactHeadword", "GO", {"GO == ANDARE"}}),

@@ -90,10 +90,12 @@ reference::Outcome runFast(const std::string& query, bool sweep, const Dictionar
   return runFast(query, sweep, folder, options);
 }
 
-// Base forms that no generated file holds, of the query's initial and of another one: looking
-// for them as well changes nothing.
+// Base forms that no generated file holds, of the query's initial and of others: looking for
+// them as well changes nothing.
 std::vector<std::string> absentCandidates(std::string_view query) {
-  return {std::string(query) + "\x01", "\x02" + std::string(query), "Q\x03"};
+  // The first shares the query's search, the second needs one of its own in the same file.
+  return {std::string(query) + "\x01", std::string(query.substr(0, 1)) + "\x04\x05",
+          "\x02" + std::string(query), "Q\x03"};
 }
 
 const std::vector<std::string> kQueries = {
