@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lookup/dictionaryfolder.h"
+#include "lookup/runlookup.h"
 
 namespace zefirano::bench {
 namespace {
@@ -70,7 +71,7 @@ std::string entryLine(Random& random, char initial) {
     for (std::size_t i = 0; i < more; ++i)
       line += ' ' + englishWord(random, static_cast<char>('A' + random.below(26)));
   }
-  line += " == ";
+  line += kSeparator;
   const std::size_t words = 1 + random.below(4);
   for (std::size_t i = 0; i < words; ++i) {
     if (i > 0) line += random.below(3) == 0 ? ", " : " ";

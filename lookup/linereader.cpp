@@ -72,7 +72,7 @@ std::string_view LineReader::takeLinesWithCtrlZ() {
 std::string_view LineReader::takeLines() {
   std::string_view lines = takeRawLines();
   // A Ctrl-Z that starts a line ends the file there.
-  for (std::size_t from = 0;;) {
+  for (std::size_t from = 0; from < lines.size();) {
     const void* z = std::memchr(lines.data() + from, kCtrlZ, lines.size() - from);
     if (z == nullptr) break;
     const auto at = static_cast<std::size_t>(static_cast<const char*>(z) - lines.data());
