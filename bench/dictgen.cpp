@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "lookup/dictionaryfolder.h"
+#include "lookup/runlookup.h"
+
 namespace zefirano::bench {
 namespace {
 
@@ -68,7 +71,7 @@ std::string entryLine(Random& random, char initial) {
     for (std::size_t i = 0; i < more; ++i)
       line += ' ' + englishWord(random, static_cast<char>('A' + random.below(26)));
   }
-  line += " == ";
+  line += kSeparator;
   const std::size_t words = 1 + random.below(4);
   for (std::size_t i = 0; i < words; ++i) {
     if (i > 0) line += random.below(3) == 0 ? ", " : " ";
@@ -78,15 +81,9 @@ std::string entryLine(Random& random, char initial) {
   return line;
 }
 
-std::string fileName(unsigned char initial) {
-  if (initial == 0xC9) return "ei_\xC3\x89.txt";
-  if (initial == 0xC0) return "ei_\xC3\x80.txt";
-  return std::string("ei_") + static_cast<char>(initial) + ".txt";
-}
-
 void writeFile(const std::string& folder, unsigned char initial, std::size_t bytes,
                Random& random) {
-  std::ofstream out(folder + "/" + fileName(initial), std::ios::binary | std::ios::trunc);
+  std::ofstream out(DictionaryFolder(folder).filePath(initial), std::ios::binary | std::ios::trunc);
   std::string chunk;
   std::size_t written = 0;
   const bool largest = initial == 'S';

@@ -18,5 +18,7 @@ void generateDictionary(const std::string& folder, std::size_t totalBytes);
 inline constexpr std::string_view kFirstHeadword = "SFIRSTWORD";
 inline constexpr std::string_view kLastHeadword = "SLASTWORD";
 inline constexpr std::string_view kMissingHeadword = "SQQQ";
+// An inflected form (a plural in -IES) that no file holds, nor any of its base forms.
+inline constexpr std::string_view kMissingInflected = "SQQQUIES";
 
 }  // namespace zefirano::bench

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "bench/dictgen.h"
 #include "lookup/runlookup.h"
@@ -29,17 +30,29 @@ std::int64_t bytesOf(const std::string& path) {
 std::int64_t sweepBytes() {
   std::int64_t total = 0;
   for (unsigned char initial : kSweepInitials) {
-    total += bytesOf(benchDictionary().filePath(std::string(1, static_cast<char>(initial))));
+    total += bytesOf(benchDictionary().filePath(initial));
   }
   return total;
 }
 
-void lookUp(benchmark::State& state, std::string_view query, bool sweep, std::int64_t bytes) {
+// The candidates of an inflected form whose base is missing too, as the rules make them for a
+// plural in -IES; used where the base-form rules give none (a build without them).
+std::vector<std::string> missCandidates(std::string_view query) {
+  std::vector<std::string> candidates = BaseFormCandidates(query);
+  if (candidates.empty()) {
+    const std::string stem(query.substr(0, query.size() - 3));
+    candidates = {stem + "Y", stem + "IE", stem + "I", stem};
+  }
+  return candidates;
+}
+
+void lookUp(benchmark::State& state, std::string_view query, bool sweep, std::int64_t bytes,
+            const LookupOptions& options = {}) {
   const DictionaryFolder& folder = benchDictionary();
   LineList lines;
   PlainProgress progress;
   for (auto _ : state) {
-    RunLookup(query, sweep, folder, lines, progress);
+    RunLookup(query, sweep, folder, lines, progress, options);
     benchmark::DoNotOptimize(lines.count());
   }
   state.counters["lines"] = lines.count();
@@ -50,10 +63,31 @@ void BM_HeadwordHitFirstLine(benchmark::State& state) {
   lookUp(state, bench::kFirstHeadword, false, 0);
 }
 void BM_HeadwordHitLastLine(benchmark::State& state) {
-  lookUp(state, bench::kLastHeadword, false, bytesOf(benchDictionary().filePath("S")));
+  lookUp(state, bench::kLastHeadword, false, bytesOf(benchDictionary().filePath('S')));
 }
 void BM_HeadwordMiss(benchmark::State& state) {
-  lookUp(state, bench::kMissingHeadword, false, bytesOf(benchDictionary().filePath("S")));
+  lookUp(state, bench::kMissingHeadword, false, bytesOf(benchDictionary().filePath('S')));
+}
+// A miss of an inflected form, exact and with base forms: the query and its candidates are
+// looked for in one pass over ei_S.txt, the largest file.
+void BM_InflectedMissExact(benchmark::State& state) {
+  lookUp(state, bench::kMissingInflected, false, bytesOf(benchDictionary().filePath('S')));
+}
+void BM_InflectedMissWithBaseForms(benchmark::State& state) {
+  LookupOptions options;
+  options.baseForms = true;
+  options.baseFormCandidates = missCandidates;
+  state.counters["candidates"] =
+      static_cast<double>(missCandidates(bench::kMissingInflected).size());
+  lookUp(state, bench::kMissingInflected, false, bytesOf(benchDictionary().filePath('S')), options);
+}
+// The hardest case: a candidate that shares only the initial with the query (as WENT and WEND),
+// so that every line of the file that starts with it is looked at.
+void BM_InflectedMissWithADistantCandidate(benchmark::State& state) {
+  LookupOptions options;
+  options.baseForms = true;
+  options.baseFormCandidates = [](std::string_view) { return std::vector<std::string>{"SZQQ"}; };
+  lookUp(state, bench::kMissingInflected, false, bytesOf(benchDictionary().filePath('S')), options);
 }
 void BM_SweepFoundNowhere(benchmark::State& state) {
   lookUp(state, "QQQZ", true, sweepBytes());
@@ -68,6 +102,9 @@ void BM_SweepCommonHitsTheCap(benchmark::State& state) {
 BENCHMARK(BM_HeadwordHitFirstLine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HeadwordHitLastLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeadwordMiss)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InflectedMissExact)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InflectedMissWithBaseForms)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InflectedMissWithADistantCandidate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SweepFoundNowhere)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SweepRare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SweepCommonHitsTheCap)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 #include "lookup/dictionaryfile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,14 +12,33 @@
 namespace zefirano {
 
 DictionaryFile::DictionaryFile(const std::string& path) : path_(path) {
+  // O_NONBLOCK: opening a FIFO would otherwise wait for a writer, for ever. On a plain file the
+  // flag changes nothing, so it is left set.
   do {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   } while (fd_ < 0 && errno == EINTR);
   if (fd_ < 0) throw IoError::fromHostError(errno, path_);
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) {
+    const int error = errno;
+    ::close(fd_);
+    fd_ = -1;
+    throw IoError::fromHostError(error, path_);
+  }
+  // Only a plain file is a dictionary file: a FIFO or a socket may never end, a device such as
+  // /dev/zero is an endless line, and a folder has no lines. They are refused before a byte is
+  // read, as "File access denied", the error that opening a folder gives on the platform where
+  // the dictionary format comes from.
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd_);
+    fd_ = -1;
+    throw IoError(IoError::kAccessDenied, path_);
+  }
+  size_ = static_cast<std::size_t>(st.st_size);
 }
 
 DictionaryFile::DictionaryFile(DictionaryFile&& other) noexcept
-    : path_(std::move(other.path_)), fd_(other.fd_) {
+    : path_(std::move(other.path_)), fd_(other.fd_), size_(other.size_) {
   other.fd_ = -1;
 }
 

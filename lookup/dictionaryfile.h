@@ -7,10 +7,11 @@
 
 namespace zefirano {
 
-// A file opened read-only; closed on every path. Failures throw IoError.
+// A plain file opened read-only; closed on every path. Failures throw IoError, with the path.
 class DictionaryFile {
  public:
-  // Opens an existing file for reading.
+  // Opens an existing plain file for reading; anything else (a folder, a FIFO, a socket, a
+  // device) is refused with "File access denied" before a byte is read.
   explicit DictionaryFile(const std::string& path);
   ~DictionaryFile();
 
@@ -25,11 +26,13 @@ class DictionaryFile {
   // Closes the file, reporting a failure of the close.
   void close();
 
-  const std::string& path() const { return path_; }
+  // The size the file had when it was opened.
+  std::size_t size() const { return size_; }
 
  private:
   std::string path_;
   int fd_ = -1;
+  std::size_t size_ = 0;
 };
 
 }  // namespace zefirano

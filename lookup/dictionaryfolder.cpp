@@ -37,16 +37,28 @@ DictionaryFolder::DictionaryFolder(std::string path) : path_(std::move(path)) {
   while (path_.size() > 1 && path_.back() == '/') path_.pop_back();
 }
 
-std::string DictionaryFolder::filePath(std::string_view initial) const {
-  std::string name = "ei_";
-  if (!initial.empty()) {
-    const auto byte = static_cast<unsigned char>(initial.front());
-    // A NUL would cut the path short and a slash would step into another folder.
-    if (byte == 0 || byte == '/') throw IoError(IoError::kInvalidFilename);
-    appendUtf8(name, unicodeFromWindows1252(byte));
-  }
-  name += ".txt";
-  return path_ + '/' + name;
+namespace {
+
+constexpr std::string_view kNameStart = "ei_";
+constexpr std::string_view kNameEnd = ".txt";
+
+}  // namespace
+
+std::string DictionaryFolder::fileName(unsigned char initial) {
+  // A NUL would cut the path short and a slash would step into another folder.
+  if (initial == 0 || initial == '/') throw IoError(IoError::kInvalidFilename);
+  std::string name(kNameStart);
+  appendUtf8(name, unicodeFromWindows1252(initial));
+  return name.append(kNameEnd);
+}
+
+std::string DictionaryFolder::filePath(unsigned char initial) const {
+  return path_ + '/' + fileName(initial);
+}
+
+std::string DictionaryFolder::filePath(std::string_view text) const {
+  if (text.empty()) return path_ + '/' + std::string(kNameStart) + std::string(kNameEnd);
+  return filePath(static_cast<unsigned char>(text.front()));
 }
 
 }  // namespace zefirano

@@ -29,10 +29,17 @@ class DictionaryFolder {
 
   const std::string& path() const { return path_; }
 
-  // Returns the path of the file for a Windows-1252 initial: "ei_", the initial's character in
-  // UTF-8, ".txt". An empty initial gives "ei_.txt". Throws IoError "Invalid filename" for an
-  // initial that no file name may hold (the NUL byte and '/').
-  std::string filePath(std::string_view initial) const;
+  // Returns the name of the file of a Windows-1252 initial: "ei_", the initial's character in
+  // UTF-8, ".txt". Throws IoError "Invalid filename" for an initial that no file name may hold
+  // (the NUL byte and '/').
+  static std::string fileName(unsigned char initial);
+
+  // Returns the path of the file of a Windows-1252 initial, named by fileName.
+  std::string filePath(unsigned char initial) const;
+
+  // Returns the path of the file named by the first byte of text (a query); an empty text gives
+  // "ei_.txt".
+  std::string filePath(std::string_view text) const;
 
  private:
   std::string path_;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <utility>
 
 namespace zefirano {
 namespace {
@@ -22,10 +23,13 @@ std::string folderOf(const std::string& path) {
 
 }  // namespace
 
-IoError::IoError(int number) : IoError(number, messageFor(number)) {}
+IoError::IoError(int number, std::string path)
+    : std::runtime_error(messageFor(number)), number_(number), path_(std::move(path)) {}
 
-IoError::IoError(int number, const std::string& message)
-    : std::runtime_error(message), number_(number) {}
+IoError::IoError(PlainNumber, int number, std::string path)
+    : std::runtime_error("I/O error " + std::to_string(number)),
+      number_(number),
+      path_(std::move(path)) {}
 
 std::string IoError::messageFor(int number) {
   switch (number) {
@@ -46,18 +50,21 @@ IoError IoError::fromHostError(int hostError, const std::string& path) {
   switch (hostError) {
     case ENOENT:
       // Linux says ENOENT both for a missing file and for a missing folder on its path.
-      return IoError(isDirectory(folderOf(path)) ? kFileNotFound : kInvalidFilename);
+      return IoError(isDirectory(folderOf(path)) ? kFileNotFound : kInvalidFilename, path);
     case ENOTDIR:
-      return IoError(kInvalidFilename);
+      return IoError(kInvalidFilename, path);
     case EMFILE:
     case ENFILE:
-      return IoError(kTooManyOpenFiles);
+      return IoError(kTooManyOpenFiles, path);
     case EACCES:
     case EPERM:
-      return IoError(kAccessDenied);
+    // Opening a socket gives ENXIO: like any other file that is not a plain file, it is one
+    // the program may not read.
+    case ENXIO:
+      return IoError(kAccessDenied, path);
     default:
       // Host numbers may equal a table number (EIO is 5): the message keeps the number plain.
-      return IoError(hostError, "I/O error " + std::to_string(hostError));
+      return IoError(PlainNumber{}, hostError, path);
   }
 }
 

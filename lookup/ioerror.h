@@ -7,7 +7,9 @@
 
 namespace zefirano {
 
-// An input/output error: an error number and the message shown for it.
+// An input/output error: an error number, the message shown for it and, when known, the path
+// of the file that failed. The message is the bare text of the table; a command-line program
+// puts the path before it.
 class IoError : public std::runtime_error {
  public:
   // The numbers that have messages of their own; any other number is shown as "I/O error N".
@@ -16,8 +18,8 @@ class IoError : public std::runtime_error {
   static constexpr int kTooManyOpenFiles = 4;
   static constexpr int kAccessDenied = 5;
 
-  // Makes the error for a number of the table above ("File not found" and so on).
-  explicit IoError(int number);
+  // Makes the error for a number of the table above ("File not found" and so on), about path.
+  explicit IoError(int number, std::string path = {});
 
   // Makes the error for a failure that the host reported with errno, mapped onto the table:
   // ENOENT is told apart by whether the path's folder exists (file not found, invalid filename).
@@ -28,10 +30,15 @@ class IoError : public std::runtime_error {
 
   int number() const { return number_; }
 
+  // The file that failed; empty when the error concerns no single file.
+  const std::string& path() const { return path_; }
+
  private:
-  IoError(int number, const std::string& message);
+  struct PlainNumber {};
+  IoError(PlainNumber, int number, std::string path);
 
   int number_;
+  std::string path_;
 };
 
 }  // namespace zefirano

@@ -10,6 +10,11 @@ namespace zefirano {
 LineReader::LineReader(DictionaryFile& file, std::vector<char>& buffer)
     : file_(file), buffer_(buffer) {
   if (buffer_.empty()) buffer_.resize(kDefaultBufferSize);
+  // A buffer smaller than the default was asked for and is kept as it is.
+  if (file.size() >= kLargeFileSize && buffer_.size() >= kDefaultBufferSize &&
+      buffer_.size() < kLargeBufferSize) {
+    buffer_.resize(kLargeBufferSize);
+  }
 }
 
 bool LineReader::fill() {
@@ -60,7 +65,28 @@ std::string_view LineReader::readLine() {
   }
 }
 
-std::string_view LineReader::takeLines(bool findCtrlZ) {
+std::string_view LineReader::takeLinesWithCtrlZ() {
+  return takeRawLines();
+}
+
+std::string_view LineReader::takeLines() {
+  std::string_view lines = takeRawLines();
+  // A Ctrl-Z that starts a line ends the file there.
+  for (std::size_t from = 0; from < lines.size();) {
+    const void* z = std::memchr(lines.data() + from, kCtrlZ, lines.size() - from);
+    if (z == nullptr) break;
+    const auto at = static_cast<std::size_t>(static_cast<const char*>(z) - lines.data());
+    if (at == 0 || lines[at - 1] == '\n') {
+      lines = lines.substr(0, at);
+      stoppedAtCtrlZ_ = true;
+      break;
+    }
+    from = at + 1;
+  }
+  return lines;
+}
+
+std::string_view LineReader::takeRawLines() {
   if (atEnd()) return {};
   std::size_t stop = 0;
   for (;;) {
@@ -76,20 +102,8 @@ std::string_view LineReader::takeLines(bool findCtrlZ) {
       break;
     }
   }
-  std::string_view lines(buffer_.data() + begin_, stop - begin_);
+  const std::string_view lines(buffer_.data() + begin_, stop - begin_);
   begin_ = stop;
-  // A Ctrl-Z that starts a line ends the file there.
-  for (std::size_t from = 0; findCtrlZ;) {
-    const void* z = std::memchr(lines.data() + from, kCtrlZ, lines.size() - from);
-    if (z == nullptr) break;
-    const auto at = static_cast<std::size_t>(static_cast<const char*>(z) - lines.data());
-    if (at == 0 || lines[at - 1] == '\n') {
-      lines = lines.substr(0, at);
-      stoppedAtCtrlZ_ = true;
-      break;
-    }
-    from = at + 1;
-  }
   return lines;
 }
 

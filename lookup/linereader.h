@@ -24,7 +24,13 @@ class LineReader {
   static constexpr std::size_t kDefaultBufferSize = 64 * 1024;
   static constexpr char kCtrlZ = '\x1A';
 
-  // Reads file through buffer (grown when a line does not fit in it; sized when empty).
+  // Large files are read in larger blocks: fewer, larger copies. Small files keep the default
+  // buffer, whose pages are fewer to fault in (a fresh page costs about as much as copying it).
+  static constexpr std::size_t kLargeBufferSize = 256 * 1024;
+  static constexpr std::size_t kLargeFileSize = 2 * kLargeBufferSize;
+
+  // Reads file through buffer (sized when empty; grown when a line does not fit in it, and to
+  // kLargeBufferSize for a file of kLargeFileSize bytes or more when it has the default size).
   LineReader(DictionaryFile& file, std::vector<char>& buffer);
 
   // Reads the next line, without its terminator and its CRs; empty at the end of the file.
@@ -36,9 +42,12 @@ class LineReader {
 
   // Takes the whole lines that are buffered, as raw bytes (CRs kept, LFs included), reading
   // more when no line end is buffered; the last piece of a file may lack its LF. Stops before a
-  // Ctrl-Z that starts a line, unless the caller looks for those itself (findCtrlZ unset) and
-  // calls stopAtCtrlZ() when it meets one. Empty at the end of the file.
-  std::string_view takeLines(bool findCtrlZ = true);
+  // Ctrl-Z that starts a line. Empty at the end of the file.
+  std::string_view takeLines();
+
+  // The same, but leaves the Ctrl-Z bytes to the caller, which searches the lines anyway: it
+  // calls stopAtCtrlZ() when it meets one that starts a line.
+  std::string_view takeLinesWithCtrlZ();
 
   // Ends the file at a Ctrl-Z that starts a line of the lines last taken.
   void stopAtCtrlZ() { stoppedAtCtrlZ_ = true; }
@@ -46,6 +55,9 @@ class LineReader {
  private:
   // Reads more bytes after those kept; returns false at the end of the file.
   bool fill();
+
+  // Takes the buffered whole lines, Ctrl-Z bytes and all.
+  std::string_view takeRawLines();
 
   DictionaryFile& file_;
   std::vector<char>& buffer_;

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lookup/runlookup.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "lookup/dictionaryfile.h"
+#include "lookup/ioerror.h"
 #include "lookup/linereader.h"
 #include "lookup/linescan.h"
 #include "lookup/substringfinder.h"
@@ -20,24 +23,145 @@ std::string joinEntry(std::string_view english, std::string_view italian) {
   return line;
 }
 
+// The searches that let through every line that may hold one of targets as its English part:
+// targets that share a beginning of kSharedBeginning bytes or more (HOUSES, HOUSE) are found
+// by one search for their common beginning at line starts, others by searches of their own
+// (STOOD, STAND), so that each search passes few lines.
+std::vector<ScanFilter> filtersFor(const std::vector<std::string_view>& targets) {
+  constexpr std::size_t kSharedBeginning = 3;
+  std::vector<std::string_view> beginnings;
+  for (std::string_view target : targets) {
+    bool joined = false;
+    for (std::string_view& beginning : beginnings) {
+      std::size_t shared = 0;
+      while (shared < beginning.size() && shared < target.size() &&
+             beginning[shared] == target[shared]) {
+        ++shared;
+      }
+      // A target that is the beginning of another (GO, GOES) joins it whatever its length.
+      if (shared >= std::min({kSharedBeginning, beginning.size(), target.size()})) {
+        beginning = beginning.substr(0, shared);
+        joined = true;
+        break;
+      }
+    }
+    if (!joined) beginnings.push_back(target);
+  }
+  std::vector<ScanFilter> filters;
+  for (std::string_view beginning : beginnings) filters.push_back(ScanFilter::lineStart(beginning));
+  return filters;
+}
+
+// Reads file in one pass for the entries whose English part equals one of targets (best
+// first). Returns the index of the best target found, or targets.size(), with its first entry
+// joined into entry; stops once the best target is found. The lines of different searches may
+// come out of file order, but each target's lines come in order, so that its first entry is
+// the one kept.
+std::size_t findHeadwords(DictionaryFile& file, const std::vector<std::string_view>& targets,
+                          std::vector<char>& buffer, std::string& entry) {
+  LineReader reader(file, buffer);
+  std::size_t best = targets.size();
+  scanLines(reader, filtersFor(targets), [&](std::string_view line) {
+    const auto [english, italian] = headwordSplit(line);
+    for (std::size_t i = 0; i < best; ++i) {
+      if (english == targets[i]) {
+        best = i;
+        entry = joinEntry(english, italian);
+        break;
+      }
+    }
+    return best == 0;
+  });
+  return best;
+}
+
 // Appends the first entry whose English part equals query; returns once it is found.
 void runHeadwordPhase(std::string_view query, const DictionaryFolder& folder,
                       std::vector<char>& buffer, ResultLines& lines, ProgressSink& progress) {
-  DictionaryFile file(folder.filePath(query.substr(0, 1)));
-  LineReader reader(file, buffer);
-  // A line can only match when it starts with the query; an empty query matches lines whose
-  // English part is empty, so every line is examined then.
-  const std::string needle = '\n' + std::string(query);
-  const SubstringFinder finder(needle);
-  const ScanFilter filter = query.empty() ? ScanFilter::everyLine() : ScanFilter::lineStart(finder);
-  scanLines(reader, filter, [&](std::string_view line) {
-    const auto [english, italian] = headwordSplit(line);
-    if (english != query) return false;
-    lines.add(joinEntry(english, italian));
+  // An empty query matches lines whose English part is empty: every line is examined then.
+  DictionaryFile file(folder.filePath(query));
+  std::string entry;
+  if (findHeadwords(file, {query}, buffer, entry) == 0) {
+    lines.add(entry);
     progress.setPosition(0);
-    return true;
-  });
+  }
   file.close();
+}
+
+// The headwords looked for in the file of one initial, as places in the list of all targets.
+struct InitialGroup {
+  unsigned char initial;
+  std::vector<std::size_t> places;
+};
+
+// Opens the file of a candidate's initial; false when there is no such file, which only means
+// that the candidate is no word of the dictionary.
+bool openCandidateFile(const DictionaryFolder& folder, unsigned char initial,
+                       std::optional<DictionaryFile>& file) {
+  try {
+    file.emplace(folder.filePath(initial));
+    return true;
+  } catch (const IoError& error) {
+    // An initial that no file name can hold (the NUL byte, '/') names no file either.
+    if (error.number() == IoError::kFileNotFound || error.number() == IoError::kInvalidFilename) {
+      return false;
+    }
+    throw;
+  }
+}
+
+// The headword phase with base forms: appends the entry of the query or, when it has none, that
+// of its first candidate base form that has one. Each initial's file is read once, in the order
+// of its best target, the query's file first; a file is skipped once a better target is found.
+void runBaseFormPhase(std::string_view query, const std::vector<std::string>& candidates,
+                      const DictionaryFolder& folder, std::vector<char>& buffer, ResultLines& lines,
+                      ProgressSink& progress) {
+  std::vector<std::string_view> targets = {query};
+  for (const std::string& candidate : candidates) {
+    if (!candidate.empty() && candidate != query) targets.push_back(candidate);
+  }
+  std::vector<InitialGroup> groups;
+  for (std::size_t place = 0; place < targets.size(); ++place) {
+    const auto initial = static_cast<unsigned char>(targets[place].front());
+    auto group = std::find_if(groups.begin(), groups.end(),
+                              [&](const InitialGroup& g) { return g.initial == initial; });
+    if (group == groups.end()) group = groups.insert(groups.end(), InitialGroup{initial, {}});
+    group->places.push_back(place);
+  }
+  std::size_t best = targets.size();
+  std::string bestEntry;
+  for (const InitialGroup& group : groups) {
+    // Groups come in the order of their best target: none after this one can do better.
+    if (group.places.front() >= best) break;
+    std::optional<DictionaryFile> file;
+    if (group.places.front() == 0) {
+      file.emplace(folder.filePath(query));  // the query's own file must be there
+    } else if (!openCandidateFile(folder, group.initial, file)) {
+      continue;
+    }
+    std::vector<std::string_view> wanted;
+    for (std::size_t place : group.places) {
+      if (place < best) wanted.push_back(targets[place]);
+    }
+    std::string entry;
+    const std::size_t found = findHeadwords(*file, wanted, buffer, entry);
+    if (found < wanted.size()) {
+      best = group.places[found];
+      bestEntry = std::move(entry);
+    }
+    if (best == 0) {
+      // The query's own entry: exactly what the lookup without base forms does.
+      lines.add(bestEntry);
+      progress.setPosition(0);
+      file->close();
+      return;
+    }
+    file->close();
+  }
+  if (best < targets.size()) {
+    lines.add(bestEntry);
+    progress.setPosition(0);
+  }
 }
 
 // Appends the sweep's matches in the order of the sweep's files.
@@ -46,9 +170,7 @@ void runSweep(std::string_view query, const DictionaryFolder& folder, std::vecto
   lines.add(kDivider);
   progress.setPosition(0);
   progress.setMaximum(kSweepProgressMaximum);
-  const SubstringFinder finder(query.empty() ? std::string_view(" ") : query);
-  const ScanFilter filter =
-      query.empty() ? ScanFilter::everyLine() : ScanFilter::containing(finder);
+  const ScanFilter filter = ScanFilter::containing(query);
   // Returns true when the reading of the current file ends at this line.
   auto examine = [&](std::string_view line) {
     const std::string_view english = TextBefore(line, kSeparator);
@@ -58,8 +180,7 @@ void runSweep(std::string_view query, const DictionaryFolder& folder, std::vecto
     return lines.count() > kLineCap;
   };
   for (unsigned char initial : kSweepInitials) {
-    const std::string path =
-        folder.filePath(std::string_view(reinterpret_cast<char*>(&initial), 1));
+    const std::string path = folder.filePath(initial);
     progress.setPosition(progress.position() + 1);
     DictionaryFile file(path);
     LineReader reader(file, buffer);
@@ -101,7 +222,13 @@ void RunLookup(std::string_view query, bool sweep, const DictionaryFolder& folde
   progress.setPosition(0);
   std::vector<char> buffer(options.bufferSize == 0 ? LineReader::kDefaultBufferSize
                                                    : options.bufferSize);
-  runHeadwordPhase(query, folder, buffer, lines, progress);
+  if (options.baseForms && !query.empty()) {
+    const std::vector<std::string> candidates =
+        options.baseFormCandidates ? options.baseFormCandidates(query) : std::vector<std::string>();
+    runBaseFormPhase(query, candidates, folder, buffer, lines, progress);
+  } else {
+    runHeadwordPhase(query, folder, buffer, lines, progress);
+  }
   if (sweep) runSweep(query, folder, buffer, lines, progress);
   progress.setPosition(0);
 }

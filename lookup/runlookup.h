@@ -3,9 +3,13 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "forms/baseforms.h"
 #include "lookup/dictionaryfolder.h"
 #include "lookup/linereader.h"
 #include "lookup/resultlines.h"
@@ -19,16 +23,21 @@ inline constexpr std::string_view kDivider = "----------------------------------
 // Once the list holds more lines than this, the sweep stops reading the current file.
 inline constexpr int kLineCap = 100;
 // The progress maximum during the sweep: one more than the files it reads.
-inline constexpr int kSweepProgressMaximum = 39;
+inline constexpr int kSweepProgressMaximum = static_cast<int>(kSweepInitials.size()) + 1;
 
 // Splits a non-empty line for the headword phase: at its last equals sign, dropping the two
 // characters before it and the one after it (for "CAT == GATTO": "CAT" and "GATTO").
 std::pair<std::string_view, std::string_view> headwordSplit(std::string_view line);
 
+// Makes the candidate base forms of a query, in the order in which they are tried.
+using BaseFormSource = std::function<std::vector<std::string>(std::string_view query)>;
+
 // How a lookup goes beyond the exact headword.
 struct LookupOptions {
   // When the exact headword is missing, look its base forms up as headwords (HOUSES: HOUSE).
   bool baseForms = false;
+  // Where the base forms come from.
+  BaseFormSource baseFormCandidates = BaseFormCandidates;
   // The size of the read buffer (grown for longer lines).
   std::size_t bufferSize = LineReader::kDefaultBufferSize;
 };
@@ -36,7 +45,13 @@ struct LookupOptions {
 // Looks query up in folder: empties lines, appends the first entry whose English part equals
 // the query, then, when sweep is set, the divider and every entry of the sweep's 38 files whose
 // English part contains the query. Throws IoError when a file operation fails; what was
-// appended before stays. bufferSize is the size of the read buffer (grown for longer lines).
+// appended before stays.
+//
+// With options.baseForms, when no entry equals the query, the first of its candidate base forms
+// that has an entry gives the first line instead (the first entry equal to it, as stored). The
+// query and the candidates of its initial are looked for in one pass over the query's file,
+// those of each other initial in one pass over their file; a candidate's file that does not
+// exist holds no entry. The sweep still looks for the query itself.
 void RunLookup(std::string_view query, bool sweep, const DictionaryFolder& folder,
                ResultLines& lines, ProgressSink& progress, const LookupOptions& options = {});
 

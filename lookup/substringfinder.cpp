@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lookup/substringfinder.h"
 
+#include <cstdint>
 #include <cstring>
+
+#include "lookup/linereader.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -24,7 +27,7 @@ bool occursAt(const char* h, std::size_t i, const std::string& needle) {
 Hit searchPlain(const char* h, std::size_t n, std::size_t from, const std::string& needle) {
   const std::size_t k = needle.size();
   for (std::size_t i = from; i < n; ++i) {
-    if ((h[i] == '\r' && (i + 1 == n || h[i + 1] != '\n')) || h[i] == '\x1A') {
+    if ((h[i] == '\r' && (i + 1 == n || h[i + 1] != '\n')) || h[i] == LineReader::kCtrlZ) {
       return {i, true};
     }
     if (i + k <= n && h[i] == needle.front() && occursAt(h, i, needle)) return {i, false};
@@ -36,10 +39,10 @@ Hit searchPlain(const char* h, std::size_t n, std::size_t from, const std::strin
 
 // Resolves the masks of a block of positions from base: the first position that holds a
 // control byte or, checked in full, the needle. Returns false when none does.
-bool firstHitInBlock(const char* h, std::size_t base, unsigned candidates, unsigned controls,
-                     const std::string& needle, Hit& hit) {
-  for (unsigned bits = candidates | controls; bits != 0; bits &= bits - 1) {
-    const auto bit = static_cast<unsigned>(__builtin_ctz(bits));
+bool firstHitInBlock(const char* h, std::size_t base, std::uint64_t candidates,
+                     std::uint64_t controls, const std::string& needle, Hit& hit) {
+  for (std::uint64_t bits = candidates | controls; bits != 0; bits &= bits - 1) {
+    const auto bit = static_cast<unsigned>(__builtin_ctzll(bits));
     if ((controls >> bit) & 1u) {
       hit = {base + bit, true};
       return true;
@@ -62,7 +65,7 @@ Hit searchSse2(const char* h, std::size_t n, std::size_t from, const std::string
   const __m128i last = _mm_set1_epi8(needle.back());
   const __m128i carriageReturn = _mm_set1_epi8('\r');
   const __m128i lineFeed = _mm_set1_epi8('\n');
-  const __m128i ctrlZ = _mm_set1_epi8('\x1A');
+  const __m128i ctrlZ = _mm_set1_epi8(LineReader::kCtrlZ);
   std::size_t i = from;
   for (; i + reach + 16 <= n; i += 16) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i));
@@ -100,7 +103,7 @@ __attribute__((target("avx2"))) Hit searchAvx2(const char* h, std::size_t n, std
   const __m256i last = _mm256_set1_epi8(needle.back());
   const __m256i carriageReturn = _mm256_set1_epi8('\r');
   const __m256i lineFeed = _mm256_set1_epi8('\n');
-  const __m256i ctrlZ = _mm256_set1_epi8('\x1A');
+  const __m256i ctrlZ = _mm256_set1_epi8(LineReader::kCtrlZ);
   std::size_t i = from;
   // Two blocks of 32 positions a round; most rounds find nothing and cost one test.
   for (; i + reach + 64 <= n; i += 64) {
@@ -123,20 +126,60 @@ __attribute__((target("avx2"))) Hit searchAvx2(const char* h, std::size_t n, std
   return searchSse2(h, n, i, needle);
 }
 
-Search chooseSearch() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") ? searchAvx2 : searchSse2;
-}
-
-#else
-
-Search chooseSearch() {
-  return searchPlain;
+// The same with 64 positions a round, the compares giving bit masks directly.
+__attribute__((target("avx512f,avx512bw"))) Hit searchAvx512(const char* h, std::size_t n,
+                                                             std::size_t from,
+                                                             const std::string& needle) {
+  const std::size_t k = needle.size();
+  const std::size_t reach = k > 1 ? k - 1 : 1;
+  const __m512i first = _mm512_set1_epi8(needle.front());
+  const __m512i last = _mm512_set1_epi8(needle.back());
+  const __m512i carriageReturn = _mm512_set1_epi8('\r');
+  const __m512i lineFeed = _mm512_set1_epi8('\n');
+  const __m512i ctrlZ = _mm512_set1_epi8(LineReader::kCtrlZ);
+  std::size_t i = from;
+  for (; i + reach + 64 <= n; i += 64) {
+    const __m512i a = _mm512_loadu_si512(h + i);
+    const __m512i b = _mm512_loadu_si512(h + i + k - 1);
+    const __m512i next = _mm512_loadu_si512(h + i + 1);
+    const __mmask64 candidates =
+        _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(a, first), b, last);
+    const __mmask64 stray = _kor_mask64(_kandn_mask64(_mm512_cmpeq_epi8_mask(next, lineFeed),
+                                                      _mm512_cmpeq_epi8_mask(a, carriageReturn)),
+                                        _mm512_cmpeq_epi8_mask(a, ctrlZ));
+    if (_kortestz_mask64_u8(candidates, stray)) continue;
+    Hit hit;
+    if (firstHitInBlock(h, i, candidates, stray, needle, hit)) return hit;
+  }
+  return searchAvx2(h, n, i, needle);
 }
 
 #endif
 
-const Search kSearch = chooseSearch();
+Search searchFor(SubstringFinder::Method method) {
+  switch (method) {
+#if defined(__x86_64__)
+    case SubstringFinder::Method::kSse2:
+      return searchSse2;
+    case SubstringFinder::Method::kAvx2:
+      return searchAvx2;
+    case SubstringFinder::Method::kAvx512:
+      return searchAvx512;
+#endif
+    default:
+      return searchPlain;
+  }
+}
+
+SubstringFinder::Method bestMethod() {
+  for (auto method : {SubstringFinder::Method::kAvx512, SubstringFinder::Method::kAvx2,
+                      SubstringFinder::Method::kSse2}) {
+    if (SubstringFinder::processorHas(method)) return method;
+  }
+  return SubstringFinder::Method::kPlain;
+}
+
+const Search kSearch = searchFor(bestMethod());
 
 }  // namespace
 
@@ -146,6 +189,31 @@ SubstringFinder::Hit SubstringFinder::findNeedleOrControl(std::string_view hayst
                                                           std::size_t from) const {
   if (needle_.empty() || from >= haystack.size()) return {};
   return kSearch(haystack.data(), haystack.size(), from, needle_);
+}
+
+bool SubstringFinder::processorHas(Method method) {
+#if defined(__x86_64__)
+  __builtin_cpu_init();
+  switch (method) {
+    case Method::kPlain:
+    case Method::kSse2:  // part of every x86-64 processor
+      return true;
+    case Method::kAvx2:
+      return __builtin_cpu_supports("avx2");
+    case Method::kAvx512:
+      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+  }
+  return false;
+#else
+  return method == Method::kPlain;
+#endif
+}
+
+SubstringFinder::Hit SubstringFinder::findNeedleOrControlBy(Method method,
+                                                            std::string_view haystack,
+                                                            std::size_t from) const {
+  if (needle_.empty() || from >= haystack.size()) return {};
+  return searchFor(method)(haystack.data(), haystack.size(), from, needle_);
 }
 
 }  // namespace zefirano

@@ -9,9 +9,9 @@
 namespace zefirano {
 
 // Finds a fixed needle in haystacks, together with the control bytes that change how lines
-// read. Candidates are found 16 or 32 bytes at a time (SSE2, or AVX2 where the processor has
-// it) by comparing the needle's first and last bytes, then checked in full; this is much faster
-// than glibc's memmem for the short, common needles of queries.
+// read. Candidates are found 16, 32 or 64 bytes at a time (SSE2, AVX2 or AVX-512, the best the
+// processor has) by comparing the needle's first and last bytes, then checked in full; this is
+// much faster than glibc's memmem for the short, common needles of queries.
 class SubstringFinder {
  public:
   static constexpr std::size_t npos = std::string_view::npos;
@@ -31,6 +31,16 @@ class SubstringFinder {
   Hit findNeedleOrControl(std::string_view haystack, std::size_t from = 0) const;
 
   const std::string& needle() const { return needle_; }
+
+  // The ways of searching, from byte by byte to 64 bytes at a time; the finder uses the fastest
+  // that the processor has.
+  enum class Method { kPlain, kSse2, kAvx2, kAvx512 };
+
+  // True when the processor can run method.
+  static bool processorHas(Method method);
+
+  // findNeedleOrControl with a chosen method, which the processor must have; for tests.
+  Hit findNeedleOrControlBy(Method method, std::string_view haystack, std::size_t from = 0) const;
 
  private:
   std::string needle_;

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // zefirano-lookup: the dictionary lookup of the window, answered in a terminal.
 #include <getopt.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -10,7 +13,9 @@
 #include "lookup/ioerror.h"
 #include "lookup/runlookup.h"
 #include "query/cleanquery.h"
+#include "query/readerquery.h"
 #include "text/windows1252.h"
+#include "zefirano/version.h"
 
 namespace {
 
@@ -19,20 +24,27 @@ constexpr int kNotFound = 1;
 constexpr int kIoFailure = 2;
 constexpr int kUsage = 64;
 
+constexpr const char* kProgram = "zefirano-lookup";
+
 constexpr const char* kUsageText =
-    "Usage: zefirano-lookup [-s|--sweep] [-d|--dictionary DIR] [--] SELECTION\n"
+    "Usage: zefirano-lookup [OPTION]... [--] SELECTION\n"
     "Looks SELECTION up in the English-Italian dictionary, as the F2 key of the window does.\n"
     "\n"
     "  -s, --sweep            also list every entry whose English part contains the query\n"
     "                         (phrases and substrings)\n"
+    "  -b, --base-form        when the word itself has no entry, show the entry of its base\n"
+    "                         form (HOUSES: HOUSE, WENT: GO); quotes and punctuation are also\n"
+    "                         cut off at the start of SELECTION\n"
     "  -d, --dictionary DIR   the dictionary folder (default: 'dizionari' beside this program)\n"
-    "  -h, --help             show this help\n"
+    "  -h, --help             show this help and exit\n"
+    "      --version          show the version and exit\n"
     "\n"
     "SELECTION is cleaned as the window cleans a selection: trailing blanks and punctuation\n"
     "are cut off and the letters put in capitals.\n"
     "Exit status: 0 entries printed, 1 none found, 2 input/output error, 64 usage error.\n";
 
-// Writes each result line to standard output as it comes, in UTF-8.
+// Writes each result line to standard output as it comes, in UTF-8, and remembers the first
+// write error.
 class PrintedLines : public zefirano::ResultLines {
  public:
   void clear() override {}
@@ -41,14 +53,27 @@ class PrintedLines : public zefirano::ResultLines {
     if (line != zefirano::kDivider) ++entries_;
     std::string text = zefirano::utf8FromWindows1252(line);
     text += '\n';
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() && writeError_ == 0) {
+      writeError_ = errno != 0 ? errno : EIO;
+    }
   }
   int count() const override { return count_; }
   int entries() const { return entries_; }
 
+  // Flushes standard output; returns the errno of the first write that failed, or 0.
+  int finish() {
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    if (!flushed && writeError_ == 0) writeError_ = errno != 0 ? errno : EIO;
+    // A line longer than the buffer is written past it: its failure is in the stream's state.
+    if (std::ferror(stdout) && writeError_ == 0) writeError_ = EIO;
+    return writeError_;
+  }
+
  private:
   int count_ = 0;
   int entries_ = 0;
+  int writeError_ = 0;
 };
 
 class NoProgress : public zefirano::ProgressSink {
@@ -61,46 +86,118 @@ class NoProgress : public zefirano::ProgressSink {
   int position_ = 0;
 };
 
-int usageError(const char* message) {
-  std::fprintf(stderr, "zefirano-lookup: %s\n%s", message, kUsageText);
+// A usage error, as GNU tools report one: the reason and where to find help, no usage dump.
+int usageError(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram, message.c_str(),
+               kProgram);
   return kUsage;
+}
+
+// The text of an error on standard error: the file that failed, when there is one, and why.
+std::string describe(const std::exception& error) {
+  const auto* ioError = dynamic_cast<const zefirano::IoError*>(&error);
+  if (ioError != nullptr && !ioError->path().empty()) return ioError->path() + ": " + error.what();
+  return error.what();
+}
+
+// True when nothing is at path, or something that is no folder: a stat failing for another
+// reason (access denied) is left for the lookup to report with its own message.
+bool lacksFolder(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) return !S_ISDIR(st.st_mode);
+  return errno == ENOENT || errno == ENOTDIR;
+}
+
+// The option a word of the command line names: a long option without its value, or the last
+// letter of a cluster of short ones (-sx).
+std::string optionName(const std::string& word) {
+  if (word.starts_with("--")) return word.substr(0, word.find('='));
+  return std::string("-") + word.back();
+}
+
+struct Arguments {
+  bool sweep = false;
+  bool baseForms = false;
+  bool haveDictionary = false;
+  std::string dictionary;
+  std::string selection;
+};
+
+// Reads the command line into arguments; returns -1 to go on, or the exit status.
+int parseArguments(int argc, char** argv, Arguments& arguments) {
+  static const option kOptions[] = {{"sweep", no_argument, nullptr, 's'},
+                                    {"base-form", no_argument, nullptr, 'b'},
+                                    {"dictionary", required_argument, nullptr, 'd'},
+                                    {"help", no_argument, nullptr, 'h'},
+                                    {"version", no_argument, nullptr, 'V'},
+                                    {nullptr, 0, nullptr, 0}};
+  opterr = 0;
+  // '+': options end at the first SELECTION; ':': a missing value is told from an unknown option.
+  for (int c; (c = getopt_long(argc, argv, "+:sbd:h", kOptions, nullptr)) != -1;) {
+    switch (c) {
+      case 's':
+        arguments.sweep = true;
+        break;
+      case 'b':
+        arguments.baseForms = true;
+        break;
+      case 'd':
+        arguments.dictionary = optarg;
+        arguments.haveDictionary = true;
+        break;
+      case 'h':
+        std::fputs(kUsageText, stdout);
+        return kFound;
+      case 'V':
+        std::printf("%s %s\n", kProgram, ZEFIRANO_VERSION);
+        return kFound;
+      case ':':
+        return usageError("option '" + optionName(argv[optind - 1]) + "' needs a folder");
+      default: {
+        const std::string word = argv[optind - 1];
+        // A known long option given a value it does not take, as --sweep=yes.
+        if (word.starts_with("--") && word.find('=') != std::string::npos) {
+          for (const option* known = kOptions; known->name != nullptr; ++known) {
+            if (known->val == optopt &&
+                std::string_view(known->name).starts_with(optionName(word).substr(2))) {
+              return usageError("option '--" + std::string(known->name) + "' takes no value");
+            }
+          }
+        }
+        return usageError(
+            "unknown option '" +
+            (optopt != 0 ? std::string("-") + static_cast<char>(optopt) : optionName(word)) + "'");
+      }
+    }
+  }
+  if (argc - optind != 1) return usageError("give exactly one SELECTION");
+  if (arguments.haveDictionary && arguments.dictionary.empty()) {
+    return usageError("the dictionary folder is empty");
+  }
+  arguments.selection = argv[optind];
+  return -1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  static const option kOptions[] = {{"sweep", no_argument, nullptr, 's'},
-                                    {"dictionary", required_argument, nullptr, 'd'},
-                                    {"help", no_argument, nullptr, 'h'},
-                                    {nullptr, 0, nullptr, 0}};
-  bool sweep = false;
-  std::string dictionary;
-  bool haveDictionary = false;
-  opterr = 0;
-  for (int c; (c = getopt_long(argc, argv, "+sd:h", kOptions, nullptr)) != -1;) {
-    switch (c) {
-      case 's':
-        sweep = true;
-        break;
-      case 'd':
-        dictionary = optarg;
-        haveDictionary = true;
-        break;
-      case 'h':
-        std::fputs(kUsageText, stdout);
-        return kFound;
-      default:
-        return usageError(optopt == 'd' ? "option --dictionary needs a folder" : "unknown option");
+  Arguments arguments;
+  if (const int status = parseArguments(argc, argv, arguments); status >= 0) {
+    // --help and --version write to standard output: a lost text is a failure too.
+    if (status == kFound && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
+      std::fprintf(stderr, "%s: write error: %s\n", kProgram, std::strerror(errno));
+      return kIoFailure;
     }
+    return status;
   }
-  if (argc - optind != 1) return usageError("give exactly one SELECTION");
-  if (haveDictionary && dictionary.empty()) return usageError("the dictionary folder is empty");
 
   static char outputBuffer[1 << 16];
   std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
 
+  const std::string selection = zefirano::windows1252FromUtf8(arguments.selection);
   const std::string query =
-      zefirano::upperCaseLetters(zefirano::CleanQuery(zefirano::windows1252FromUtf8(argv[optind])));
+      zefirano::upperCaseLetters(arguments.baseForms ? zefirano::CleanReaderQuery(selection)
+                                                     : zefirano::CleanQuery(selection));
   if (query.empty()) return kNotFound;
 
   PrintedLines lines;
@@ -108,21 +205,25 @@ int main(int argc, char** argv) {
   int status = kFound;
   try {
     const zefirano::DictionaryFolder folder =
-        haveDictionary ? zefirano::DictionaryFolder(dictionary)
-                       : zefirano::DictionaryFolder::besideProgram(zefirano::programFolder());
-    zefirano::RunLookup(query, sweep, folder, lines, progress);
+        arguments.haveDictionary
+            ? zefirano::DictionaryFolder(arguments.dictionary)
+            : zefirano::DictionaryFolder::besideProgram(zefirano::programFolder());
+    if (lacksFolder(folder.path())) {
+      std::fprintf(stderr, "%s: %s: no dictionary folder\n", kProgram, folder.path().c_str());
+      return kIoFailure;
+    }
+    zefirano::LookupOptions options;
+    options.baseForms = arguments.baseForms;
+    zefirano::RunLookup(query, arguments.sweep, folder, lines, progress, options);
     status = lines.entries() > 0 ? kFound : kNotFound;
-  } catch (const zefirano::IoError& error) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "zefirano-lookup: %s\n", error.what());
-    status = kIoFailure;
   } catch (const std::exception& error) {
+    // What was printed before the error stays, and comes before the message.
     std::fflush(stdout);
-    std::fprintf(stderr, "zefirano-lookup: %s\n", error.what());
+    std::fprintf(stderr, "%s: %s\n", kProgram, describe(error).c_str());
     status = kIoFailure;
   }
-  if (std::fflush(stdout) != 0 && status == kFound) {
-    std::perror("zefirano-lookup: standard output");
+  if (const int writeError = lines.finish(); writeError != 0) {
+    std::fprintf(stderr, "%s: write error: %s\n", kProgram, std::strerror(writeError));
     status = kIoFailure;
   }
   return status;

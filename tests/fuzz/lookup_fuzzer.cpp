@@ -26,8 +26,7 @@ const std::string& dictionaryPath() {
     std::string pattern = "/tmp/zefirano-fuzz-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     for (unsigned char initial : kSweepInitials) {
-      const std::string name = DictionaryFolder(pattern).filePath(
-          std::string_view(reinterpret_cast<const char*>(&initial), 1));
+      const std::string name = DictionaryFolder(pattern).filePath(initial);
       std::ofstream(name, std::ios::binary).flush();
     }
     return pattern;
@@ -71,18 +70,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       cut == std::string_view::npos ? std::string_view() : input.substr(cut + 1);
 
   const DictionaryFolder folder(dictionaryPath());
-  writeFile(folder.filePath("C"), first);
-  writeFile(folder.filePath("\xC9"), second);
+  writeFile(folder.filePath(static_cast<unsigned char>('C')), first);
+  writeFile(folder.filePath(static_cast<unsigned char>(0xC9)), second);
   const reference::Files files = {{"ei_C.txt", std::string(first)},
                                   {"ei_\xC3\x89.txt", std::string(second)}};
   for (bool sweep : {false, true}) {
     reference::Files all = files;
     for (unsigned char initial : kSweepInitials) {
-      const std::string name =
-          std::filesystem::path(
-              folder.filePath(std::string_view(reinterpret_cast<const char*>(&initial), 1)))
-              .filename()
-              .string();
+      const std::string name = std::filesystem::path(folder.filePath(initial)).filename().string();
       all.emplace(name, "");
     }
     const reference::Outcome expected = reference::runLookup(query, sweep, all);

@@ -2,31 +2,23 @@
 #include "lookup/dictionaryfolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "lookup/dictionaryfile.h"
 #include "lookup/ioerror.h"
 #include "tests/support/casename.h"
+#include "tests/support/ioerror.h"
 #include "tests/support/tempfolder.h"
 
 namespace zefirano {
 namespace {
-
-// Expects statement to throw IoError with the given number and message.
-#define EXPECT_IO_ERROR(statement, expectedNumber, expectedMessage) \
-  do {                                                              \
-    try {                                                           \
-      statement;                                                    \
-      ADD_FAILURE() << "no IoError from " #statement;               \
-    } catch (const IoError& error) {                                \
-      EXPECT_EQ(error.number(), expectedNumber);                    \
-      EXPECT_STREQ(error.what(), expectedMessage);                  \
-    }                                                               \
-  } while (false)
 
 TEST(DictionaryFolder, NamesFilesAfterTheInitialInUtf8) {
   const DictionaryFolder folder("/dict/");
@@ -37,6 +29,8 @@ TEST(DictionaryFolder, NamesFilesAfterTheInitialInUtf8) {
   EXPECT_EQ(folder.filePath("\x80"), "/dict/ei_\xE2\x82\xAC.txt");
   EXPECT_EQ(folder.filePath(""), "/dict/ei_.txt");
   EXPECT_EQ(folder.filePath("."), "/dict/ei_..txt");
+  EXPECT_EQ(folder.filePath(static_cast<unsigned char>(0xC9)), "/dict/ei_\xC3\x89.txt");
+  EXPECT_EQ(DictionaryFolder::fileName('Z'), "ei_Z.txt");
 }
 
 TEST(DictionaryFolder, BesideTheProgram) {
@@ -47,6 +41,7 @@ TEST(DictionaryFolder, InitialsThatNoFileNameHoldsAreInvalid) {
   const DictionaryFolder folder("/dict");
   EXPECT_IO_ERROR(folder.filePath(std::string("\0AB", 3)), 3, "Invalid filename");
   EXPECT_IO_ERROR(folder.filePath("/etc/passwd"), 3, "Invalid filename");
+  EXPECT_IO_ERROR(DictionaryFolder::fileName('/'), 3, "Invalid filename");
 }
 
 TEST(DictionaryFolder, ProgramFolderEndsWithASlash) {
@@ -63,7 +58,8 @@ class OpenErrors : public ::testing::Test {
 
 TEST_F(OpenErrors, MissingFileInAnExistingFolderIsFileNotFound) {
   const DictionaryFolder folder(temp.makeFolder("dizionari"));
-  EXPECT_IO_ERROR(DictionaryFile(folder.filePath("Q")), 2, "File not found");
+  EXPECT_IO_ERROR_AT(DictionaryFile(folder.filePath("Q")), 2, "File not found",
+                     temp.path() + "/dizionari/ei_Q.txt");
 }
 
 TEST_F(OpenErrors, MissingFolderIsInvalidFilename) {
@@ -78,11 +74,57 @@ TEST_F(OpenErrors, FolderPartThatIsAFileIsInvalidFilename) {
                   "Invalid filename");
 }
 
-TEST_F(OpenErrors, FolderInPlaceOfAFileFailsOnRead) {
-  const std::string path = temp.makeFolder("dizionari/ei_Q.txt");
+// Anything but a plain file is refused when it is opened, before a byte is read: a FIFO would
+// block the open for ever, /dev/zero is an endless line.
+struct SpecialFileCase {
+  const char* name;
+  void (*make)(const std::string& path);
+};
+
+class SpecialFiles : public ::testing::TestWithParam<SpecialFileCase> {};
+
+TEST_P(SpecialFiles, AreRefusedAsAccessDenied) {
+  testing::TempFolder temp;
+  const std::string path = temp.makeFolder("dizionari") + "/ei_Q.txt";
+  GetParam().make(path);
+  EXPECT_IO_ERROR_AT(DictionaryFile{path}, 5, "File access denied", path);
+}
+
+void makeSocket(const std::string& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ::close(fd);  // the socket file stays
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SpecialFiles,
+    ::testing::Values(
+        SpecialFileCase{"Folder",
+                        [](const std::string& path) { ASSERT_EQ(::mkdir(path.c_str(), 0700), 0); }},
+        SpecialFileCase{
+            "Fifo", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        SpecialFileCase{"Socket", makeSocket},
+        SpecialFileCase{
+            "LinkToDevZero",
+            [](const std::string& path) { ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0); }},
+        SpecialFileCase{
+            "LinkToDevNull",
+            [](const std::string& path) { ASSERT_EQ(::symlink("/dev/null", path.c_str()), 0); }}),
+    testing::CaseName());
+
+TEST_F(OpenErrors, LinkToAPlainFileIsRead) {
+  const std::string target = temp.write("target.txt", "Q == X\n");
+  const std::string path = temp.makeFolder("dizionari") + "/ei_Q.txt";
+  ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0);
   DictionaryFile file(path);
-  char byte;
-  EXPECT_IO_ERROR(file.read(&byte, 1), EISDIR, "I/O error 21");
+  char bytes[16];
+  EXPECT_EQ(file.read(bytes, sizeof bytes), 7u);
+  EXPECT_EQ(file.size(), 7u);
 }
 
 TEST_F(OpenErrors, UnreadableFileIsAccessDenied) {
@@ -104,6 +146,7 @@ TEST_P(HostErrors, MapOntoTheTable) {
   const IoError error = IoError::fromHostError(GetParam().hostError, "/nonexistent-folder/file");
   EXPECT_EQ(error.number(), GetParam().number);
   EXPECT_STREQ(error.what(), GetParam().message);
+  EXPECT_EQ(error.path(), "/nonexistent-folder/file");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -114,6 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HostErrorCase{ENFILE, 4, "Too many open files"},
                       HostErrorCase{EACCES, 5, "File access denied"},
                       HostErrorCase{EPERM, 5, "File access denied"},
+                      HostErrorCase{ENXIO, 5, "File access denied"},
                       // EIO is 5 on Linux: its number is kept, its message is not "access denied".
                       HostErrorCase{EIO, 5, "I/O error 5"},
                       HostErrorCase{ENAMETOOLONG, ENAMETOOLONG, "I/O error 36"}));

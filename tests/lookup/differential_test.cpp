@@ -67,12 +67,12 @@ class Generator {
 
 // Runs the fast lookup and gathers the same outcome as the reference.
 reference::Outcome runFast(const std::string& query, bool sweep, const DictionaryFolder& folder,
-                           std::size_t bufferSize) {
+                           const LookupOptions& options) {
   LineList list;
   testing::RecordingProgress progress;
   reference::Outcome outcome;
   try {
-    RunLookup(query, sweep, folder, list, progress, bufferSize);
+    RunLookup(query, sweep, folder, list, progress, options);
   } catch (const IoError& error) {
     outcome.error = error.what();
   }
@@ -81,6 +81,21 @@ reference::Outcome runFast(const std::string& query, bool sweep, const Dictionar
   outcome.maximum = progress.maximum;
   outcome.sweepEnded = list.hasSweepEnded();
   return outcome;
+}
+
+reference::Outcome runFast(const std::string& query, bool sweep, const DictionaryFolder& folder,
+                           std::size_t bufferSize) {
+  LookupOptions options;
+  options.bufferSize = bufferSize;
+  return runFast(query, sweep, folder, options);
+}
+
+// Base forms that no generated file holds, of the query's initial and of others: looking for
+// them as well changes nothing.
+std::vector<std::string> absentCandidates(std::string_view query) {
+  // The first shares the query's search, the second needs one of its own in the same file.
+  return {std::string(query) + "\x01", std::string(query.substr(0, 1)) + "\x04\x05",
+          "\x02" + std::string(query), "Q\x03"};
 }
 
 const std::vector<std::string> kQueries = {
@@ -114,6 +129,12 @@ TEST(Differential, FastLookupEqualsThePlainOne) {
         // The default buffer too, which holds most files whole.
         ASSERT_EQ(runFast(query, sweep, dictionary.folder(), LineReader::kDefaultBufferSize),
                   expected);
+        LookupOptions withBaseForms;
+        withBaseForms.bufferSize = bufferSize;
+        withBaseForms.baseForms = true;
+        withBaseForms.baseFormCandidates = absentCandidates;
+        ASSERT_EQ(runFast(query, sweep, dictionary.folder(), withBaseForms), expected)
+            << "round " << round << " query " << query;
       }
     }
   }

@@ -8,6 +8,7 @@
 #include "lookup/runlookup.h"
 #include "tests/support/casename.h"
 #include "tests/support/dictionary.h"
+#include "tests/support/ioerror.h"
 
 namespace zefirano {
 namespace {
@@ -143,12 +144,7 @@ TEST_F(Headword, MissingFileEndsTheLookupBeforeTheSweep) {
   dictionary.fillSweepList();
   std::remove((dictionary.path() + "/ei_Q.txt").c_str());
   lines.add("left over");
-  try {
-    lookUp("QUIT", true);
-    FAIL() << "no error";
-  } catch (const IoError& error) {
-    EXPECT_STREQ(error.what(), "File not found");
-  }
+  EXPECT_IO_ERROR_AT(lookUp("QUIT", true), 2, "File not found", dictionary.path() + "/ei_Q.txt");
   EXPECT_EQ(lines.lines(), Lines{});
   EXPECT_EQ(progress.position(), 0);
   EXPECT_EQ(progress.maximum, 100);
@@ -158,12 +154,9 @@ TEST(HeadwordFolder, MissingFolderIsInvalidFilename) {
   testing::TempFolder temp;
   LineList lines;
   PlainProgress progress;
-  try {
-    RunLookup("CAT", false, DictionaryFolder(temp.path() + "/dizionari"), lines, progress);
-    FAIL() << "no error";
-  } catch (const IoError& error) {
-    EXPECT_STREQ(error.what(), "Invalid filename");
-  }
+  EXPECT_IO_ERROR(
+      RunLookup("CAT", false, DictionaryFolder(temp.path() + "/dizionari"), lines, progress), 3,
+      "Invalid filename");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "lookup/dictionaryfile.h"
@@ -136,14 +137,37 @@ struct HitCase {
   bool stray;
 };
 
-class NeedleOrControl : public ::testing::TestWithParam<HitCase> {};
+using Method = SubstringFinder::Method;
+
+const auto kMethods =
+    ::testing::Values(Method::kPlain, Method::kSse2, Method::kAvx2, Method::kAvx512);
+
+std::string methodName(Method method) {
+  switch (method) {
+    case Method::kPlain:
+      return "Plain";
+    case Method::kSse2:
+      return "Sse2";
+    case Method::kAvx2:
+      return "Avx2";
+    case Method::kAvx512:
+      return "Avx512";
+  }
+  return "Unknown";
+}
+
+// Every case runs with each search on its own, not only the one the processor picks; a search
+// that the processor lacks is skipped.
+class NeedleOrControl : public ::testing::TestWithParam<std::tuple<HitCase, Method>> {};
 
 TEST_P(NeedleOrControl, StopsAtTheFirstOfEither) {
-  const SubstringFinder finder(GetParam().needle);
-  const SubstringFinder::Hit hit = finder.findNeedleOrControl(GetParam().haystack, GetParam().from);
-  EXPECT_EQ(hit.position, GetParam().position);
+  const auto& [param, method] = GetParam();
+  if (!SubstringFinder::processorHas(method)) GTEST_SKIP() << "the processor lacks it";
+  const SubstringFinder finder(param.needle);
+  const SubstringFinder::Hit hit = finder.findNeedleOrControlBy(method, param.haystack, param.from);
+  EXPECT_EQ(hit.position, param.position);
   if (hit.position != SubstringFinder::npos) {
-    EXPECT_EQ(hit.control, GetParam().stray);
+    EXPECT_EQ(hit.control, param.stray);
   }
 }
 
@@ -151,36 +175,65 @@ const std::string kLong(100, 'x');
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NeedleOrControl,
-    ::testing::Values(HitCase{"Needle", "CAT", kLong + "A\r\nCAT\r\n", 0, 103, false},
-                      HitCase{"TerminatorIsNoStray", "Q", kLong + "\r\n" + kLong + "\r\n", 0,
-                              SubstringFinder::npos, false},
-                      HitCase{"StrayBeforeNeedle", "CAT", kLong + "C\rAT CAT\n", 0, 101, true},
-                      HitCase{"StrayAtTheEnd", "CAT", kLong + "\r", 0, 100, true},
-                      HitCase{"StrayInsideAVectorBlock", "ZZ",
-                              std::string(40, 'a') + "\r\r\n" + kLong, 0, 40, true},
-                      HitCase{"NeedleAtTheVeryEnd", "CAT", kLong + "CAT", 0, 100, false},
-                      HitCase{"SingleByteNeedle", "=", kLong + "=", 0, 100, false},
-                      HitCase{"FromPassesEarlierHits", "CAT", "CAT" + kLong + "CAT", 1, 103, false},
-                      HitCase{"NeedleLongerThanTheRest", "CATS", kLong + "CAT", 0,
-                              SubstringFinder::npos, false},
-                      HitCase{"CtrlZ", "CAT",
-                              kLong + "\x1A"
-                                      "CAT",
-                              0, 100, true},
-                      HitCase{"CtrlZInTheTail", "CAT", "ab\x1A", 0, 2, true}),
-    testing::CaseName());
+    ::testing::Combine(
+        ::testing::Values(
+            HitCase{"Needle", "CAT", kLong + "A\r\nCAT\r\n", 0, 103, false},
+            HitCase{"TerminatorIsNoStray", "Q", kLong + "\r\n" + kLong + "\r\n", 0,
+                    SubstringFinder::npos, false},
+            HitCase{"StrayBeforeNeedle", "CAT", kLong + "C\rAT CAT\n", 0, 101, true},
+            HitCase{"StrayAtTheEnd", "CAT", kLong + "\r", 0, 100, true},
+            HitCase{"StrayInsideAVectorBlock", "ZZ", std::string(40, 'a') + "\r\r\n" + kLong, 0, 40,
+                    true},
+            HitCase{"NeedleAtTheVeryEnd", "CAT", kLong + "CAT", 0, 100, false},
+            HitCase{"SingleByteNeedle", "=", kLong + "=", 0, 100, false},
+            HitCase{"FromPassesEarlierHits", "CAT", "CAT" + kLong + "CAT", 1, 103, false},
+            HitCase{"NeedleLongerThanTheRest", "CATS", kLong + "CAT", 0, SubstringFinder::npos,
+                    false},
+            HitCase{"CtrlZ", "CAT",
+                    kLong + "\x1A"
+                            "CAT",
+                    0, 100, true},
+            HitCase{"CtrlZInTheTail", "CAT", "ab\x1A", 0, 2, true},
+            // Past the first 64 bytes, so that each vector search finds it in a block.
+            HitCase{"StrayFarIn", "QQ", std::string(200, 'a') + "\r" + kLong, 0, 200, true},
+            HitCase{"CtrlZFarIn", "QQ", std::string(130, 'a') + "\x1A" + kLong, 0, 130, true},
+            HitCase{"NeedleAcrossABlockEdge", "ABCDEFGH", std::string(60, 'x') + "ABCDEFGH" + kLong,
+                    0, 60, false},
+            HitCase{"TerminatorsFarIn", "Q", kLong + "\r\n" + kLong + "\r\n" + kLong + "\r\n", 0,
+                    SubstringFinder::npos, false}),
+        kMethods),
+    [](const ::testing::TestParamInfo<std::tuple<HitCase, Method>>& param) {
+      return std::string(std::get<0>(param.param).name) + methodName(std::get<1>(param.param));
+    });
 
-TEST(SubstringFinder, FindsEveryOccurrenceLikeStringFind) {
+class EveryOccurrence : public ::testing::TestWithParam<Method> {};
+
+TEST_P(EveryOccurrence, IsFoundLikeStringFind) {
+  if (!SubstringFinder::processorHas(GetParam())) GTEST_SKIP() << "the processor lacks it";
   std::string haystack;
   for (int i = 0; i < 500; ++i) haystack += (i % 7 == 0) ? "CAT" : (i % 3 == 0 ? "CA\n" : "xT");
   for (const std::string needle : {"CAT", "C", "TxT", "CACAT", "xTC", "\nxT"}) {
     const SubstringFinder finder(needle);
     for (std::size_t from = 0; from <= haystack.size(); from += 13) {
-      const SubstringFinder::Hit hit = finder.findNeedleOrControl(haystack, from);
+      const SubstringFinder::Hit hit = finder.findNeedleOrControlBy(GetParam(), haystack, from);
       EXPECT_EQ(hit.position, haystack.find(needle, from)) << needle << " " << from;
       EXPECT_FALSE(hit.control);
     }
   }
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, EveryOccurrence, kMethods,
+                         [](const ::testing::TestParamInfo<Method>& param) {
+                           return methodName(param.param);
+                         });
+
+TEST(SubstringFinder, ChoosesAMethodThatTheProcessorHas) {
+  // The plain search runs everywhere; the default search agrees with it.
+  EXPECT_TRUE(SubstringFinder::processorHas(Method::kPlain));
+  const SubstringFinder finder("QZ");
+  const std::string haystack = std::string(300, 'a') + "Q\rZ" + std::string(50, 'b') + "QZ";
+  EXPECT_EQ(finder.findNeedleOrControl(haystack).position,
+            finder.findNeedleOrControlBy(Method::kPlain, haystack).position);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "lookup/ioerror.h"
 #include "lookup/runlookup.h"
 #include "tests/support/dictionary.h"
+#include "tests/support/ioerror.h"
 
 namespace zefirano {
 namespace {
@@ -86,12 +87,8 @@ TEST_F(Sweep, ProgressAdvancesBeforeEachFileAndReturnsToZero) {
 TEST_F(Sweep, MissingFileEndsTheLookupAndKeepsWhatWasFound) {
   dictionary.fillSweepList();
   std::remove((dictionary.path() + "/ei_\xC3\x80.txt").c_str());
-  try {
-    RunLookup("CAT", true, dictionary.folder(), list, progress);
-    FAIL() << "no error";
-  } catch (const IoError& error) {
-    EXPECT_STREQ(error.what(), "File not found");
-  }
+  EXPECT_IO_ERROR_AT(RunLookup("CAT", true, dictionary.folder(), list, progress), 2,
+                     "File not found", dictionary.path() + "/ei_\xC3\x80.txt");
   EXPECT_EQ(list.lines(), (Lines{"CAT == GATTO", kDash,
                                  "\xC9"
                                  "CAT == X"}));

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "lookup/dictionaryfolder.h"
+
 namespace zefirano::testing {
 
 TempFolder::TempFolder() {
@@ -43,14 +45,7 @@ std::string TempFolder::makeFolder(std::string_view name) const {
 }
 
 std::string dictionaryFileName(unsigned char initial) {
-  std::string name = "ei_";
-  if (initial < 0x80) {
-    name += static_cast<char>(initial);
-  } else {
-    // Only the two accented initials of the sweep are needed by the tests.
-    name += initial == 0xC9 ? "\xC3\x89" : initial == 0xC0 ? "\xC3\x80" : "?";
-  }
-  return name + ".txt";
+  return DictionaryFolder::fileName(initial);
 }
 
 std::string readFile(const std::string& path) {

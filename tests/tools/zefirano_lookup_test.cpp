@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the built zefirano-lookup as a user or another tool would.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "lookup/dictionaryfolder.h"
 #include "tests/support/casename.h"
 #include "tests/support/process.h"
 #include "tests/support/tempfolder.h"
+#include "zefirano/version.h"
 
 namespace zefirano {
 namespace {
@@ -19,12 +23,21 @@ std::string lookupProgram() {
   return testing::binFolder() + "/zefirano-lookup";
 }
 
+constexpr const char* kTryHelp = "Try 'zefirano-lookup --help' for more information.\n";
+
+// Replaces "@DIR@" in text with the dictionary folder.
+std::string withFolder(std::string text, const std::string& folder) {
+  const std::size_t at = text.find("@DIR@");
+  if (at != std::string::npos) text.replace(at, 5, folder);
+  return text;
+}
+
 struct CliCase {
   const char* name;
   std::vector<std::string> args;
   int exitStatus;
   std::string out;
-  std::string err;  // a prefix of standard error
+  std::string err;  // standard error in full; @DIR@ stands for the dictionary folder
 };
 
 class LookupCommand : public ::testing::TestWithParam<CliCase> {};
@@ -36,10 +49,7 @@ TEST_P(LookupCommand, PrintsAndExits) {
   const testing::ProcessResult result = runProcess(lookupProgram(), args, elsewhere.path());
   EXPECT_EQ(result.exitStatus, GetParam().exitStatus) << result.err;
   EXPECT_EQ(result.out, GetParam().out);
-  EXPECT_EQ(result.err.substr(0, GetParam().err.size()), GetParam().err);
-  if (GetParam().err.empty()) {
-    EXPECT_EQ(result.err, "");
-  }
+  EXPECT_EQ(result.err, withFolder(GetParam().err, testing::sampleDictionary()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,25 +77,221 @@ INSTANTIATE_TEST_SUITE_P(
                 ""},
         CliCase{
             "SweepFindingNothing", {"-s", "qqq"}, 1, "-----------------------------------\n", ""},
-        CliCase{
-            "OptionsEndWithDoubleDash", {"--", "-s"}, 2, "", "zefirano-lookup: File not found\n"},
-        CliCase{"InitialWithoutFile", {"!cat"}, 2, "", "zefirano-lookup: File not found\n"},
+        CliCase{"OptionsEndWithDoubleDash",
+                {"--", "-s"},
+                2,
+                "",
+                "zefirano-lookup: @DIR@/ei_-.txt: File not found\n"},
+        CliCase{"InitialWithoutFile",
+                {"!cat"},
+                2,
+                "",
+                "zefirano-lookup: @DIR@/ei_!.txt: File not found\n"},
         CliCase{"SlashInitial", {"/etc/passwd"}, 2, "", "zefirano-lookup: Invalid filename\n"},
         CliCase{"MissingFolder",
                 {"-d", "/nonexistent/dizionari", "cat"},
                 2,
                 "",
-                "zefirano-lookup: Invalid filename\n"},
-        CliCase{"NoSelection", {}, 64, "", "zefirano-lookup: give exactly one SELECTION"},
-        CliCase{"TwoSelections", {"cat", "dog"}, 64, "", "zefirano-lookup: give exactly one"},
-        CliCase{"UnknownOption", {"-x", "cat"}, 64, "", "zefirano-lookup: unknown option"},
-        CliCase{"DictionaryWithoutFolder", {"cat", "-d"}, 64, "", "zefirano-lookup: give exactly"}),
+                "zefirano-lookup: /nonexistent/dizionari: no dictionary folder\n"},
+        CliCase{"FileAsFolder",
+                {"-d", "/etc/passwd", "cat"},
+                2,
+                "",
+                "zefirano-lookup: /etc/passwd: no dictionary folder\n"},
+        // Quotes at the start go only with -b; the typographic apostrophe counts as '.
+        CliCase{"LeadingQuoteWithoutBaseForms",
+                {"\"cat"},
+                2,
+                "",
+                "zefirano-lookup: @DIR@/ei_\".txt: File not found\n"},
+        CliCase{"LeadingQuoteWithBaseForms", {"-b", "\"cat,"}, 0, "CAT == GATTO\n", ""},
+        CliCase{"LongBaseFormOption",
+                {"--base-form",
+                 "\xC2\xAB"
+                 "cat\xC2\xBB"},
+                0,
+                "CAT == GATTO\n",
+                ""},
+        CliCase{"BaseFormsKeepTheSweep",
+                {"-b", "-s", "(hot"},
+                0,
+                "-----------------------------------\nHOT DOG == PANINO CON W\xC3\x9CRSTEL\n",
+                ""},
+        CliCase{"NoSelection",
+                {},
+                64,
+                "",
+                std::string("zefirano-lookup: give exactly one SELECTION\n") + kTryHelp},
+        CliCase{"TwoSelections",
+                {"cat", "dog"},
+                64,
+                "",
+                std::string("zefirano-lookup: give exactly one SELECTION\n") + kTryHelp},
+        CliCase{"UnknownShortOption",
+                {"-x", "cat"},
+                64,
+                "",
+                std::string("zefirano-lookup: unknown option '-x'\n") + kTryHelp},
+        CliCase{"UnknownShortOptionInACluster",
+                {"-sx", "cat"},
+                64,
+                "",
+                std::string("zefirano-lookup: unknown option '-x'\n") + kTryHelp},
+        CliCase{"UnknownLongOption",
+                {"--bogus", "cat"},
+                64,
+                "",
+                std::string("zefirano-lookup: unknown option '--bogus'\n") + kTryHelp},
+        CliCase{"UnknownLongOptionWithValue",
+                {"--bogus=1", "cat"},
+                64,
+                "",
+                std::string("zefirano-lookup: unknown option '--bogus'\n") + kTryHelp},
+        CliCase{"ValueForAnOptionWithout",
+                {"--sweep=yes", "cat"},
+                64,
+                "",
+                std::string("zefirano-lookup: option '--sweep' takes no value\n") + kTryHelp},
+        CliCase{"DictionaryWithoutFolder",
+                {"cat", "-d"},
+                64,
+                "",
+                std::string("zefirano-lookup: give exactly one SELECTION\n") + kTryHelp},
+        CliCase{"DictionaryOptionLast",
+                {"-s", "-d"},
+                64,
+                "",
+                std::string("zefirano-lookup: option '-d' needs a folder\n") + kTryHelp},
+        CliCase{"LongDictionaryOptionLast",
+                {"--dictionary"},
+                64,
+                "",
+                std::string("zefirano-lookup: option '--dictionary' needs a folder\n") + kTryHelp},
+        CliCase{"EmptyFolder",
+                {"-d", "", "cat"},
+                64,
+                "",
+                std::string("zefirano-lookup: the dictionary folder is empty\n") + kTryHelp},
+        CliCase{"Version", {"--version"}, 0, "zefirano-lookup " ZEFIRANO_VERSION "\n", ""}),
     testing::CaseName());
 
 TEST(LookupCommandHelp, PrintsUsage) {
-  const testing::ProcessResult result = runProcess(lookupProgram(), {"-h"});
-  EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(result.out.rfind("Usage: zefirano-lookup", 0), 0u);
+  for (const char* option : {"-h", "--help"}) {
+    const testing::ProcessResult result = runProcess(lookupProgram(), {option});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.out.rfind("Usage: zefirano-lookup", 0), 0u);
+    EXPECT_NE(result.out.find("--base-form"), std::string::npos);
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+// Runs zefirano-lookup through the shell, its standard output redirected as redirection says
+// (">/dev/full", ">&-"), under a timeout.
+testing::ProcessResult runRedirected(const std::vector<std::string>& args,
+                                     const std::string& redirection) {
+  std::vector<std::string> shellArgs = {"-c", "exec timeout 20 \"$0\" \"$@\" " + redirection,
+                                        lookupProgram()};
+  shellArgs.insert(shellArgs.end(), args.begin(), args.end());
+  return runProcess("/bin/sh", shellArgs);
+}
+
+struct LostOutputCase {
+  const char* name;
+  std::vector<std::string> args;  // after -d FOLDER
+  std::string redirection;
+  std::string err;
+};
+
+class LostOutput : public ::testing::TestWithParam<LostOutputCase> {};
+
+// Output that does not reach its file is a failure, whatever was (not) found and however the
+// output is buffered: a line longer than the output buffer is written past it.
+TEST_P(LostOutput, IsAnErrorWithItsReason) {
+  testing::TempFolder temp;
+  temp.write("d/ei_C.txt", "CAT == GATTO\n");
+  temp.write("d/ei_L.txt", std::string(70'000, 'L') + " == LUNGO\n");
+  for (unsigned char initial : kSweepInitials) {
+    if (initial != 'C' && initial != 'L')
+      temp.write("d/" + testing::dictionaryFileName(initial), "");
+  }
+  std::vector<std::string> args = {"-d", temp.path() + "/d"};
+  args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+  const testing::ProcessResult result = runRedirected(args, GetParam().redirection);
+  EXPECT_EQ(result.exitStatus, 2);
+  EXPECT_EQ(result.err, GetParam().err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LostOutput,
+    ::testing::Values(LostOutputCase{"ShortLineToAFullDevice",
+                                     {"cat"},
+                                     ">/dev/full",
+                                     "zefirano-lookup: write error: No space left on device\n"},
+                      LostOutputCase{"LongLineToAFullDevice",
+                                     {std::string(70'000, 'l')},
+                                     ">/dev/full",
+                                     "zefirano-lookup: write error: No space left on device\n"},
+                      LostOutputCase{"ShortLineToAClosedOutput",
+                                     {"cat"},
+                                     ">&-",
+                                     "zefirano-lookup: write error: Bad file descriptor\n"},
+                      LostOutputCase{"LongLineToAClosedOutput",
+                                     {std::string(70'000, 'l')},
+                                     ">&-",
+                                     "zefirano-lookup: write error: Bad file descriptor\n"},
+                      // Nothing found, but the divider is lost.
+                      LostOutputCase{"SweepDividerToAFullDevice",
+                                     {"-s", "qqq"},
+                                     ">/dev/full",
+                                     "zefirano-lookup: write error: No space left on device\n"},
+                      LostOutputCase{"VersionToAFullDevice",
+                                     {"--version"},
+                                     ">/dev/full",
+                                     "zefirano-lookup: write error: No space left on device\n"}),
+    testing::CaseName());
+
+TEST(LookupCommandOutput, NothingToWriteToAClosedOutputIsNoError) {
+  const testing::ProcessResult result =
+      runRedirected({"-d", testing::sampleDictionary(), "catamaran"}, ">&-");
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.err, "");
+}
+
+TEST(LookupCommandFolder, SpecialFilesAreRefusedAndNamed) {
+  // Each would hang or fill the memory if it were read: the timeout ends such a run with 124.
+  testing::TempFolder temp;
+  const std::string folder = temp.makeFolder("d");
+  ASSERT_EQ(::mkfifo((folder + "/ei_F.txt").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("/dev/zero", (folder + "/ei_Z.txt").c_str()), 0);
+  temp.makeFolder("d/ei_D.txt");
+  for (const char* query : {"fifo", "zero", "dog"}) {
+    const testing::ProcessResult result = runRedirected({"-d", folder, query}, "");
+    EXPECT_EQ(result.exitStatus, 2) << query;
+    EXPECT_EQ(result.err, "zefirano-lookup: " + folder + "/ei_" + char(query[0] - 'a' + 'A') +
+                              ".txt: File access denied\n");
+  }
+}
+
+TEST(LookupCommandFolder, UnreadableFileIsAccessDenied) {
+  // Root reads every file: the program runs as the unprivileged user nobody.
+  if (::geteuid() != 0) GTEST_SKIP() << "setpriv needs root";
+  if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv";
+  testing::TempFolder temp;
+  const std::string folder = temp.makeFolder("d");
+  const std::string file = temp.write("d/ei_C.txt", "CAT == GATTO\n");
+  ASSERT_EQ(::chmod(temp.path().c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+  std::filesystem::create_directories(temp.path() + "/bin");
+  const std::string copy = temp.path() + "/bin/zefirano-lookup";
+  std::filesystem::copy_file(lookupProgram(), copy);
+  ASSERT_EQ(::chmod(copy.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod((temp.path() + "/bin").c_str(), 0755), 0);
+  const testing::ProcessResult result =
+      runProcess("/usr/bin/setpriv",
+                 {"--reuid=65534", "--regid=65534", "--clear-groups", copy, "-d", folder, "cat"});
+  EXPECT_EQ(result.exitStatus, 2) << result.err;
+  EXPECT_EQ(result.err, "zefirano-lookup: " + file + ": File access denied\n");
 }
 
 TEST(LookupCommandFolder, DictionaryOptionNamesTheFolderItself) {
@@ -110,7 +316,7 @@ TEST(LookupCommandFolder, ErrorAfterLinesKeepsThem) {
   EXPECT_EQ(result.out,
             "CAT == GATTO\n-----------------------------------\n\xC3\x89"
             "CAT == X\n");
-  EXPECT_EQ(result.err, "zefirano-lookup: File not found\n");
+  EXPECT_EQ(result.err, "zefirano-lookup: " + temp.path() + "/d/ei_\xC3\x80.txt: File not found\n");
 }
 
 TEST(LookupCommandFolder, ProgramFolderComesFromTheExecutable) {
