@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -28,6 +29,7 @@
 #include "lookup/dictionaryfolder.h"
 #include "lookup/runlookup.h"
 #include "query/cleanquery.h"
+#include "query/readerquery.h"
 #include "text/windows1252.h"
 
 namespace {
@@ -50,6 +52,12 @@ void fillBackground(QWidget* widget, const QColor& colour) {
   widget->setPalette(colours);
   widget->setAutoFillBackground(true);
 }
+
+// The owner of the user's settings, kept between runs in ~/.config/zefirano/zefirano.conf.
+const QString kSettingsOwner = QStringLiteral("zefirano");
+
+// Whether a lookup also looks for the base forms of the query.
+constexpr const char* kBaseFormsKey = "lookup/baseForms";
 
 template <class Control>
 Control* place(Control* control, const char* name, int left, int top, int width, int height) {
@@ -190,6 +198,27 @@ void TForm1::createPopupMenu() {
               &TForm1::IncolladallamemoriaF31Click);
   Copiainmemoria1 = addItem("Copiainmemoria1", QStringLiteral("&Copia in memoria"), Qt::Key_F4,
                             &TForm1::Copiainmemoria1Click);
+
+  // The base-form lookup: no shortcut key, ticked unless the user has unticked it before.
+  PopupMenu1->addSeparator();
+  Cercaanchelaformabase1 = PopupMenu1->addAction(QStringLiteral("Cerca anche la forma base"));
+  Cercaanchelaformabase1->setObjectName(QStringLiteral("Cercaanchelaformabase1"));
+  Cercaanchelaformabase1->setCheckable(true);
+  const QSettings settings(kSettingsOwner, kSettingsOwner);
+  Cercaanchelaformabase1->setChecked(
+      settings.value(QString::fromLatin1(kBaseFormsKey), true).toBool());
+  connect(Cercaanchelaformabase1, &QAction::toggled, this, &TForm1::Cercaanchelaformabase1Click);
+}
+
+void TForm1::Cercaanchelaformabase1Click() {
+  // The choice holds for this run even when it cannot be kept for the next.
+  QSettings settings(kSettingsOwner, kSettingsOwner);
+  settings.setValue(QString::fromLatin1(kBaseFormsKey), Cercaanchelaformabase1->isChecked());
+  settings.sync();
+  if (settings.status() != QSettings::NoError) {
+    zefirano::showErrorBox(
+        QStringLiteral("Cannot save the settings in %1").arg(settings.fileName()), this);
+  }
 }
 
 void TForm1::watchContextMenus() {
@@ -255,14 +284,26 @@ void TForm1::RzButton1Click() {
 }
 
 void TForm1::Button1Click() {
-  RunLookup();
+  // A failed lookup ends here, with its message in the error box; what it had already shown
+  // stays on screen.
+  try {
+    RunLookup();
+  } catch (const std::exception& error) {
+    zefirano::showErrorBox(QString::fromUtf8(error.what()), this);
+  }
+}
+
+zefirano::LookupOptions TForm1::lookupOptions() const {
+  zefirano::LookupOptions options;
+  options.baseForms = Cercaanchelaformabase1->isChecked();
+  return options;
 }
 
 void TForm1::RunLookup() {
   const zefirano::DictionaryFolder folder =
       zefirano::DictionaryFolder::besideProgram(zefirano::programFolder());
   zefirano::RunLookup(toWindows1252(Edit1->text()), CheckBox1->isChecked(), folder, resultLines_,
-                      progress_);
+                      progress_, lookupOptions());
 }
 
 void TForm1::raduci1Click() {
@@ -274,9 +315,12 @@ void TForm1::raduci1Click() {
   } else {
     zefirano::showMessage(this, QStringLiteral("Non hai copiato alcun testo"));
   }
-  // The query box holds its text in capitals.
-  const std::string query =
-      zefirano::upperCaseLetters(zefirano::CleanQuery(toWindows1252(Edit1->text())));
+  // The query box holds its text in capitals. With base forms, the selection is cleaned as a
+  // reader makes it: quotes and punctuation go at its start too.
+  const std::string selection = toWindows1252(Edit1->text());
+  const std::string query = zefirano::upperCaseLetters(Cercaanchelaformabase1->isChecked()
+                                                           ? zefirano::CleanReaderQuery(selection)
+                                                           : zefirano::CleanQuery(selection));
   Edit1->setText(fromWindows1252(query));
   if (!query.empty()) Button1->click();
 }

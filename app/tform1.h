@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "app/paneadapters.h"
+#include "lookup/runlookup.h"
 
 class FaceButton;
 class LinkLabel;
@@ -45,6 +46,7 @@ class TForm1 : public QWidget {
   LinkLabel* RzURLLabel1;
   QAction* IncolladallamemoriaF31;
   QAction* Copiainmemoria1;
+  QAction* Cercaanchelaformabase1;
 
   // The commands.
   void Button1Click();
@@ -53,9 +55,13 @@ class TForm1 : public QWidget {
   void FormActivate();
   void Copiainmemoria1Click();
   void IncolladallamemoriaF31Click();
+  void Cercaanchelaformabase1Click();
 
   // Looks the query of Edit1 up and shows the results in Memo1.
   void RunLookup();
+
+  // Returns how RunLookup looks beyond the exact headword, as the popup menu sets it.
+  zefirano::LookupOptions lookupOptions() const;
 
  protected:
   bool event(QEvent* event) override;

@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -55,28 +58,36 @@ void writeDictionary() {
   write("ei_\xC3\x89.txt", "\xC9LITE == \xC9LITE\r\n");
 }
 
-// Closes the next modal box as a user would, keeping what it showed.
+// Closes the next modal box as a user would, keeping what it showed. It stops looking when it
+// goes out of scope, so a box that never came cannot disturb a later test.
 struct ModalBox {
   QString title;
   QString text;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   int buttons = 0;
+  QWidget* parent = nullptr;
+  int width = 0;
+  QFont font;
   bool seen = false;
+  QTimer poll;
 
   void closeWhenShown() {
-    QTimer::singleShot(10, [this] {
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, &poll, [this] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (box == nullptr) {
-        closeWhenShown();
-        return;
-      }
+      if (box == nullptr) return;
+      poll.stop();
       seen = true;
+      parent = box->parentWidget();
+      width = box->width();
+      font = box->font();
       title = box->windowTitle();
       text = box->text();
       icon = box->icon();
       buttons = static_cast<int>(box->buttons().size());
       box->accept();
     });
+    poll.start();
   }
 };
 
@@ -89,16 +100,9 @@ class TForm1Test : public QObject {
   void initTestCase() { writeDictionary(); }
 
   void init() {
-    form_ = new TForm1;
-    Form1 = form_;
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_));
-    form_->setWindowState(Qt::WindowNoState);
-    form_->resize(701, 527);
-    QTest::qWait(10);
-    form_->activateWindow();
-    form_->Memo2->setFocus();
-    QGuiApplication::clipboard()->clear();
+    // Every test starts as a first run, with no settings kept.
+    QDir(QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + "/zefirano").removeRecursively();
+    start();
   }
 
   void cleanup() {
@@ -259,6 +263,7 @@ class TForm1Test : public QObject {
     QFETCH(QString, selection);
     QFETCH(QString, query);
     QFETCH(QString, results);
+    form_->Cercaanchelaformabase1->setChecked(false);  // the plain clean-up
     form_->Memo2->setPlainText(selection);
     form_->Memo2->selectAll();
     QTest::keyClick(form_->Memo2, Qt::Key_F2);
@@ -280,6 +285,7 @@ class TForm1Test : public QObject {
   }
 
   void errorsAreShownInTheErrorBoxAndTheWindowGoesOn() {
+    form_->Cercaanchelaformabase1->setChecked(false);  // the plain clean-up keeps the "!"
     form_->Memo2->setPlainText("!bang");
     form_->Memo2->selectAll();
     form_->Memo1->setPlainText("old");
@@ -299,6 +305,58 @@ class TForm1Test : public QObject {
     form_->Memo2->selectAll();
     QTest::keyClick(form_->Memo2, Qt::Key_F2);
     QCOMPARE(form_->Memo1->toPlainText(), QString("CAT == GATTO"));
+  }
+
+  // The command that ran the lookup shows its error itself: nothing leaves the slot, also when
+  // the command is run from code with no event being dispatched.
+  void lookupErrorIsShownByTheCommand_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Traduci") << "raduci1";
+    QTest::newRow("Button1") << "Button1";
+  }
+
+  void lookupErrorIsShownByTheCommand() {
+    QFETCH(QString, command);
+    form_->Cercaanchelaformabase1->setChecked(false);  // the plain clean-up keeps the "!"
+    form_->Memo2->setPlainText("!bang");
+    form_->Memo2->selectAll();
+    form_->Edit1->setText("!BANG");
+    ModalBox box;
+    box.closeWhenShown();
+    try {
+      if (command == "raduci1") {
+        form_->raduci1->trigger();
+      } else {
+        form_->Button1->click();
+      }
+    } catch (const std::exception& error) {
+      QFAIL(qPrintable(QString("escaped the command: ") + error.what()));
+    }
+    QVERIFY(box.seen);
+    QCOMPARE(box.title, QString("Zefirano Inglese-Italiano 1.0"));
+    QCOMPARE(box.text, QString("File not found."));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.parent, static_cast<QWidget*>(form_));
+  }
+
+  // The box is at least wide enough for its caption, and is centred on the main window (its
+  // transient parent) even when no window of the program is active.
+  void errorBoxFitsItsCaptionAndBelongsToTheMainWindow() {
+    ModalBox box;
+    box.closeWhenShown();
+    form_->move(40, 30);
+    QApplication::setActiveWindow(nullptr);
+    zefirano::showErrorBox("x");
+    QVERIFY(box.seen);
+    QCOMPARE(box.text, QString("x."));
+    QCOMPARE(box.parent, static_cast<QWidget*>(form_));
+    // Room for the caption in a bold title font, and beside it for the title bar's icon and
+    // its three buttons.
+    QFont bold = box.font;
+    bold.setBold(true);
+    const QFontMetrics caption(bold);
+    const int needed = caption.horizontalAdvance(box.title) + 6 * caption.height();
+    QVERIFY2(box.width >= needed, qPrintable(QString("%1 < %2").arg(box.width).arg(needed)));
   }
 
   void errorBoxText_data() {
@@ -373,9 +431,12 @@ class TForm1Test : public QObject {
                               target->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(target, &request);
     QTRY_VERIFY(form_->PopupMenu1->isVisible());
-    QCOMPARE(form_->PopupMenu1->actions().size(), 3);
-    QCOMPARE(form_->PopupMenu1->actions()[0]->text(), QString("&Traduci"));
-    QCOMPARE(form_->PopupMenu1->actions()[0]->shortcut(), QKeySequence(Qt::Key_F2));
+    const QList<QAction*> items = form_->PopupMenu1->actions();
+    QCOMPARE(items.size(), 5);
+    QCOMPARE(items[0]->text(), QString("&Traduci"));
+    QCOMPARE(items[0]->shortcut(), QKeySequence(Qt::Key_F2));
+    QVERIFY(items[3]->isSeparator());
+    QCOMPARE(items[4], form_->Cercaanchelaformabase1);
     QCOMPARE(QApplication::focusWidget(), takesFocus ? widget : form_->CheckBox1);
     form_->PopupMenu1->hide();
   }
@@ -397,6 +458,100 @@ class TForm1Test : public QObject {
     form_->Memo1->setFocus();
     form_->raduci1->trigger();
     QCOMPARE(form_->Memo1->toPlainText(), QString("CAT == GATTO"));
+  }
+
+  // The last item of the popup menu: ticked at the first start, no shortcut key, and
+  // remembered from one run to the next.
+  void baseFormItemIsRememberedBetweenRuns() {
+    QAction* item = form_->Cercaanchelaformabase1;
+    QCOMPARE(item->text(), QString("Cerca anche la forma base"));
+    QVERIFY(item->isCheckable());
+    QVERIFY(item->isChecked());
+    QVERIFY(item->shortcut().isEmpty());
+    QVERIFY(form_->lookupOptions().baseForms);
+    item->trigger();
+    QVERIFY(!item->isChecked());
+    QVERIFY(!form_->lookupOptions().baseForms);
+    restart();
+    QVERIFY(!form_->Cercaanchelaformabase1->isChecked());
+    QVERIFY(!form_->lookupOptions().baseForms);
+    form_->Cercaanchelaformabase1->trigger();
+    restart();
+    QVERIFY(form_->Cercaanchelaformabase1->isChecked());
+  }
+
+  // Ticked, a selection is cleaned as a reader makes it; unticked, as the plain clean-up does.
+  void baseFormItemChoosesTheCleanUp_data() {
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<QString>("selection");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("results");
+    QTest::addColumn<QString>("error");
+    struct Row {
+      const char* name;
+      bool ticked;
+      const char* selection;
+      const char* query;
+      const char* results;
+      const char* error;
+    };
+    const Row rows[] = {
+        {"ticked: leading quote", true, "\"We", "WE", "", ""},
+        {"unticked: leading quote stays", false, "\"We", "\"WE", "", "File not found."},
+        {"ticked: quoted word", true, "(\"cat!\")", "CAT", "CAT == GATTO", ""},
+        {"unticked: quoted word", false, "(\"cat!\")", "(\"CAT", "", "File not found."},
+        {"ticked: typographic apostrophe", true, "\u2018cat\u2019s", "CAT'S", "", ""},
+        {"unticked: typographic apostrophe", false, "cat\u2019s", "CAT\u2019S", "", ""},
+        {"ticked: line break before", true, "\ncat", "CAT", "CAT == GATTO", ""},
+        {"unticked: line break before", false, "\ncat", "\r\nCAT", "", "File not found."},
+        {"ticked: fourth stop goes too", true, "cat . . . .", "CAT", "CAT == GATTO", ""},
+        {"ticked: punctuation alone", true, "\"(", "", "old", ""},
+        {"unticked: punctuation alone", false, "\"(", "", "old", ""},
+    };
+    for (const Row& row : rows) {
+      QTest::newRow(row.name) << row.ticked << QString::fromUtf8(row.selection)
+                              << QString::fromUtf8(row.query) << QString::fromUtf8(row.results)
+                              << QString::fromUtf8(row.error);
+    }
+  }
+
+  void baseFormItemChoosesTheCleanUp() {
+    QFETCH(bool, ticked);
+    QFETCH(QString, selection);
+    QFETCH(QString, query);
+    QFETCH(QString, results);
+    QFETCH(QString, error);
+    form_->Cercaanchelaformabase1->setChecked(ticked);
+    QCOMPARE(form_->lookupOptions().baseForms, ticked);
+    form_->Memo1->setPlainText("old");
+    form_->Memo2->setPlainText(selection);
+    form_->Memo2->selectAll();
+    ModalBox box;
+    box.closeWhenShown();
+    QTest::keyClick(form_->Memo2, Qt::Key_F2);
+    QCOMPARE(box.text, error);
+    QCOMPARE(form_->Edit1->text(), query);
+    QCOMPARE(form_->Memo1->toPlainText(), results);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString(selection).replace("\n", "\r\n"));
+  }
+
+  // A setting that cannot be kept is told, and still holds for this run.
+  void baseFormSettingThatCannotBeSavedIsReported() {
+    const QString folder = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + "/zefirano";
+    QDir(folder).removeRecursively();
+    QFile blocker(folder);  // a file where the settings folder should be
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ModalBox box;
+    box.closeWhenShown();
+    form_->Cercaanchelaformabase1->trigger();
+    const bool removed = QFile::remove(folder);
+    QVERIFY(box.seen);
+    QCOMPARE(box.text, "Cannot save the settings in " + folder + "/zefirano.conf.");
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QVERIFY(removed);
+    QVERIFY(!form_->Cercaanchelaformabase1->isChecked());
+    QVERIFY(!form_->lookupOptions().baseForms);
   }
 
   void sweepAppendsWithTheCapCountingDisplayedLines() {
@@ -456,10 +611,34 @@ class TForm1Test : public QObject {
   }
 
  private:
+  // Shows a new window at its stored size, as at the start of a run.
+  void start() {
+    form_ = new TForm1;
+    Form1 = form_;
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_));
+    form_->setWindowState(Qt::WindowNoState);
+    form_->resize(701, 527);
+    QTest::qWait(10);
+    form_->activateWindow();
+    form_->Memo2->setFocus();
+    QGuiApplication::clipboard()->clear();
+  }
+
+  // Closes the window and starts anew, as the next run of the program.
+  void restart() {
+    cleanup();
+    start();
+  }
+
   TForm1* form_ = nullptr;
 };
 
 int main(int argc, char** argv) {
+  // The settings go to a private folder, never to the user's own.
+  QTemporaryDir configHome;
+  if (!configHome.isValid()) return 1;
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
   zefirano::ZefiranoApplication application(argc, argv);
   TForm1Test test;
   return QTest::qExec(&test, argc, argv);
