@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -588,6 +589,71 @@ class TForm1Test : public QObject {
     form_->RzButton1->setFocus();
     QTest::keyClick(form_->RzButton1, Qt::Key_Space);
     QTRY_VERIFY(!form_->isVisible());
+  }
+
+  // Pressing inside a selection and dragging selects anew, as in a plain text box: the text
+  // is neither moved nor copied, in either pane.
+  void draggingASelectionSelectsAndMovesNoText_data() {
+    QTest::addColumn<QString>("pane");
+    QTest::newRow("source pane") << "Memo2";
+    QTest::newRow("result pane") << "Memo1";
+  }
+
+  void draggingASelectionSelectsAndMovesNoText() {
+    QFETCH(QString, pane);
+    auto* text = form_->findChild<TextPane*>(pane);
+    const QString words = "cheap reacoup words here";
+    text->setPlainText(words);
+    QWidget* area = text->viewport();
+    auto at = [&](int position) {
+      QTextCursor cursor(text->document());
+      cursor.setPosition(position);
+      return text->cursorRect(cursor).center() + QPoint(1, 0);
+    };
+    auto mouse = [&](QEvent::Type type, QPoint point, Qt::MouseButtons held) {
+      QMouseEvent event(type, point, area->mapToGlobal(point), Qt::LeftButton, held,
+                        Qt::NoModifier);
+      QApplication::sendEvent(area, &event);
+    };
+    QTest::mouseDClick(area, Qt::LeftButton, Qt::NoModifier, at(2));
+    QCOMPARE(text->textCursor().selectedText(), QString("cheap"));
+    QTest::qWait(QApplication::doubleClickInterval() + 50);  // not a triple click
+    mouse(QEvent::MouseButtonPress, at(2), Qt::LeftButton);
+    for (int position : {4, 7, 9, 13}) mouse(QEvent::MouseMove, at(position), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, at(13), Qt::NoButton);
+    QCOMPARE(text->toPlainText(), words);
+    QCOMPARE(text->textCursor().selectedText(), QString("eap reacoup"));
+  }
+
+  // Nothing dragged from elsewhere is dropped into a pane.
+  void panesAcceptNoDrop_data() {
+    QTest::addColumn<QString>("pane");
+    QTest::newRow("source pane") << "Memo2";
+    QTest::newRow("result pane") << "Memo1";
+  }
+
+  void panesAcceptNoDrop() {
+    QFETCH(QString, pane);
+    auto* text = form_->findChild<TextPane*>(pane);
+    text->setPlainText("keep");
+    QWidget* area = text->viewport();
+    QMimeData dragged;
+    dragged.setText("dropped");
+    const QPoint point(5, 5);
+    QDragEnterEvent enter(point, Qt::CopyAction | Qt::MoveAction, &dragged, Qt::LeftButton,
+                          Qt::NoModifier);
+    QApplication::sendEvent(area, &enter);
+    QVERIFY(!enter.isAccepted());
+    QDragMoveEvent move(point, Qt::CopyAction | Qt::MoveAction, &dragged, Qt::LeftButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(area, &move);
+    QVERIFY(!move.isAccepted());
+    QDropEvent drop(point, Qt::CopyAction | Qt::MoveAction, &dragged, Qt::LeftButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(area, &drop);
+    QVERIFY(!drop.isAccepted());
+    QCOMPARE(text->toPlainText(), QString("keep"));
+    QVERIFY(!text->acceptDrops());
   }
 
   void linkLabelTurnsPurpleOnlyAfterASuccessfulOpen() {
