@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QDragEnterEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -21,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -57,6 +61,15 @@ void writeDictionary() {
   write("ei_C.txt", c);
   write("ei_E.txt", "EDUCATION == ISTRUZIONE\r\n");
   write("ei_\xC3\x89.txt", "\xC9LITE == \xC9LITE\r\n");
+}
+
+// Writes an executable shell script.
+void writeScript(const QString& path, const QString& body) {
+  QFile script(path);
+  QVERIFY(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  script.write(("#!/bin/sh\n" + body).toUtf8());
+  script.close();
+  QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
 }
 
 // Closes the next modal box as a user would, keeping what it showed. It stops looking when it
@@ -656,24 +669,97 @@ class TForm1Test : public QObject {
     QVERIFY(!text->acceptDrops());
   }
 
-  void linkLabelTurnsPurpleOnlyAfterASuccessfulOpen() {
+  // The link label runs its opener with the address and turns purple only when the opener
+  // ends with status 0. The opener's output goes nowhere.
+  void linkLabelTurnsPurpleOnlyWhenTheOpenerSucceeds_data() {
+    QTest::addColumn<QString>("ending");  // the opener's last command; empty: no opener at all
+    QTest::addColumn<bool>("visited");
+    QTest::newRow("success") << "exit 0" << true;
+    QTest::newRow("failure") << "exit 1" << false;
+    QTest::newRow("no browser") << "exit 3" << false;
+    QTest::newRow("killed") << "kill -KILL $$" << false;
+    QTest::newRow("missing opener") << "" << false;
+  }
+
+  void linkLabelTurnsPurpleOnlyWhenTheOpenerSucceeds() {
+    QFETCH(QString, ending);
+    QFETCH(bool, visited);
+    QTemporaryDir folder;
+    const QString seen = folder.filePath("seen");
+    const QString opener = folder.filePath("opener");
+    if (!ending.isEmpty()) {
+      writeScript(opener,
+                  "echo noise; echo noise >&2\n"
+                  "printf '%s\\n' \"$1\" \"$(readlink /proc/$$/fd/1)\" "
+                  "\"$(readlink /proc/$$/fd/2)\" >'" +
+                      seen + "'\n" + ending + "\n");
+    }
     LinkLabel* link = form_->RzURLLabel1;
     const QColor unvisited = link->palette().color(QPalette::WindowText);
-    QUrl opened;
-    link->setOpener([&](const QUrl& url) {
-      opened = url;
-      return false;
-    });
+    link->setOpener(opener);
+    QSignalSpy ended(link, &LinkLabel::openEnded);
     QTest::mouseClick(link, Qt::LeftButton);
-    QCOMPARE(opened, QUrl("http://www.example.org"));
-    QVERIFY(!link->isVisited());
-    QCOMPARE(link->palette().color(QPalette::WindowText), unvisited);
-    link->setOpener([](const QUrl&) { return true; });
+    QTRY_COMPARE(ended.count(), 1);
+    QCOMPARE(ended[0][0].toBool(), visited);
+    QCOMPARE(link->isVisited(), visited);
+    QCOMPARE(link->palette().color(QPalette::WindowText),
+             visited ? QColor(128, 0, 128) : unvisited);
+    if (!ending.isEmpty()) {
+      QFile record(seen);
+      QVERIFY(record.open(QIODevice::ReadOnly));
+      QCOMPARE(QString::fromUtf8(record.readAll()).split('\n'),
+               QStringList({"http://www.example.org", "/dev/null", "/dev/null", ""}));
+    }
+  }
+
+  // The window goes on while the opener runs; a right click opens nothing; once purple, a
+  // failed open leaves the label purple.
+  void linkLabelWaitsForTheOpenerWithoutBlocking() {
+    QTemporaryDir folder;
+    const QString go = folder.filePath("go");
+    const QString opener = folder.filePath("opener");
+    writeScript(opener, "for i in $(seq 100); do [ -e '" + go +
+                            "' ] && exit 0; sleep 0.05; done\nexit 1\n");
+    LinkLabel* link = form_->RzURLLabel1;
+    link->setOpener(opener);
+    QSignalSpy ended(link, &LinkLabel::openEnded);
     QTest::mouseClick(link, Qt::RightButton);
-    QVERIFY(!link->isVisited());
     QTest::mouseClick(link, Qt::LeftButton);
+    // Back here while the opener waits: the window handles events meanwhile.
+    QVERIFY(!link->isVisited());
+    form_->Memo2->setPlainText("cat");
+    form_->Memo2->selectAll();
+    QTest::keyClick(form_->Memo2, Qt::Key_F2);
+    QCOMPARE(form_->Memo1->toPlainText(), QString("CAT == GATTO"));
+    QCOMPARE(ended.count(), 0);
+    QVERIFY(QFile(go).open(QIODevice::WriteOnly));
+    QTRY_COMPARE(ended.count(), 1);
+    QVERIFY(link->isVisited());
+    writeScript(opener, "exit 1\n");
+    QTest::mouseClick(link, Qt::LeftButton);
+    QTRY_COMPARE(ended.count(), 2);
+    QCOMPARE(ended[1][0].toBool(), false);
     QVERIFY(link->isVisited());
     QCOMPARE(link->palette().color(QPalette::WindowText), QColor(128, 0, 128));
+  }
+
+  // A window closed while its opener runs ends the opener and reports nothing.
+  void closingTheWindowEndsARunningOpener() {
+    QTemporaryDir folder;
+    const QString opener = folder.filePath("opener");
+    writeScript(opener, "exec sleep 30\n");
+    form_->RzURLLabel1->setOpener(opener);
+    QTest::mouseClick(form_->RzURLLabel1, Qt::LeftButton);
+    QTRY_COMPARE(form_->RzURLLabel1->findChildren<QProcess*>().size(), 1);
+    QProcess* running = form_->RzURLLabel1->findChildren<QProcess*>()[0];
+    QTRY_COMPARE(running->state(), QProcess::Running);
+    const qint64 pid = running->processId();
+    QElapsedTimer closing;
+    closing.start();
+    restart();
+    QVERIFY(closing.elapsed() < 5000);
+    QCOMPARE(::kill(static_cast<pid_t>(pid), 0), -1);  // ended and reaped
+    QCOMPARE(errno, ESRCH);
   }
 
  private:
