@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "app/errorbox.h"
+#include "app/terminationsignal.h"
 #include "zefirano/version.h"
 
 namespace zefirano {
@@ -12,6 +13,7 @@ ZefiranoApplication::ZefiranoApplication(int& argc, char** argv) : QApplication(
   setApplicationName(QStringLiteral("zefirano"));
   setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
   setApplicationVersion(QStringLiteral(ZEFIRANO_VERSION));
+  new TerminationSignal(this);
 }
 
 bool ZefiranoApplication::notify(QObject* receiver, QEvent* event) {

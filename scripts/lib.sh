@@ -7,8 +7,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Debian packages the build, the tests and the program need.
 CORE_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev zlib1g-dev
   dict-freedict-eng-ita dict-freedict-ita-eng)
-APP_PACKAGES=(qt6-base-dev fonts-liberation2 xdg-utils)
-TEST_PACKAGES=(xvfb xauth openbox xdotool xclip imagemagick hyperfine time)
+APP_PACKAGES=(qt6-base-dev qt6-wayland fonts-liberation2 xdg-utils)
+TEST_PACKAGES=(xvfb xauth openbox xdotool xclip imagemagick hyperfine time weston)
 
 log() { printf '\033[1m==> %s\033[0m\n' "$*" >&2; }
 
