@@ -17,14 +17,14 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
-#include <QStyle>
-#include <QStyleFactory>
 
 #include "app/appicon.h"
 #include "app/errorbox.h"
 #include "app/facebutton.h"
+#include "app/groupframe.h"
 #include "app/linklabel.h"
 #include "app/resizerpanel.h"
+#include "app/segmentedprogressbar.h"
 #include "app/textpane.h"
 #include "lookup/dictionaryfolder.h"
 #include "lookup/runlookup.h"
@@ -101,7 +101,7 @@ void TForm1::createControls() {
   NoBDEResizerPanel1->setFocusPolicy(Qt::NoFocus);
 
   GroupBox1 =
-      place(new QGroupBox(QStringLiteral("  ZEFIRANO INGLESE-ITALIANO 1.0  "), NoBDEResizerPanel1),
+      place(new GroupFrame(QStringLiteral("  ZEFIRANO INGLESE-ITALIANO 1.0  "), NoBDEResizerPanel1),
             "GroupBox1", 8, 8, 681, 513);
   fillBackground(GroupBox1, kPanelColour);
   GroupBox1->setFont(courier(10));
@@ -118,7 +118,7 @@ void TForm1::createControls() {
   Memo2 = place(new TextPane(GroupBox1), "Memo2", 8, 104, 665, 207);
   CheckBox1 = place(new QCheckBox(QStringLiteral("FRASI E SOTTOSTRINGHE"), GroupBox1), "CheckBox1",
                     480, 84, 193, 17);
-  ProgressBar1 = place(new QProgressBar(GroupBox1), "ProgressBar1", 112, 315, 425, 17);
+  ProgressBar1 = place(new SegmentedProgressBar(GroupBox1), "ProgressBar1", 112, 315, 425, 17);
   RzButton1 =
       place(new FaceButton(QStringLiteral("ESCI"), GroupBox1), "RzButton1", 600, 24, 73, 33);
   RzPanel1 =
@@ -147,16 +147,8 @@ void TForm1::createControls() {
   for (TextPane* pane : {Memo1, Memo2}) pane->setFont(courier(10));
 
   CheckBox1->setFont(courier(10));
-  // The Windows style draws the bar in segments, and far faster than the default style.
-  if (QStyle* segmented = QStyleFactory::create(QStringLiteral("Windows"))) {
-    segmented->setParent(ProgressBar1);
-    ProgressBar1->setStyle(segmented);
-  }
-  // Opaque, so that repainting the bar during a lookup repaints nothing behind it.
-  fillBackground(ProgressBar1, kPanelColour);
   ProgressBar1->setRange(0, 100);
   ProgressBar1->setValue(0);
-  ProgressBar1->setTextVisible(false);
   ProgressBar1->setFocusPolicy(Qt::NoFocus);
 
   RzButton1->setFont(courier(10));

@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -586,6 +587,79 @@ class TForm1Test : public QObject {
     QCOMPARE(form_->Memo1->verticalScrollBar()->value(), 0);
     QCOMPARE(form_->ProgressBar1->value(), 0);
     QCOMPARE(form_->ProgressBar1->maximum(), 39);
+  }
+
+  // The group box's frame runs through the middle of its caption, which stands in the line on
+  // the box's colour, as on the classic desktop.
+  void groupBoxCaptionStandsInTheFrameLine_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("stored size") << QSize(701, 527);
+    QTest::newRow("twice") << QSize(1402, 1054);
+  }
+
+  void groupBoxCaptionStandsInTheFrameLine() {
+    QFETCH(QSize, size);
+    form_->resize(size);
+    QGroupBox* box = form_->GroupBox1;
+    const QImage image = box->grab().toImage();
+    const QFontMetrics metrics(box->font());
+    const QColor background = box->palette().color(QPalette::Window);
+    // The frame's top line, looked for right of the caption.
+    const int x = 8 + metrics.horizontalAdvance(box->title()) + 10;
+    int line = 0;
+    while (line < image.height() && image.pixelColor(x, line) == background) ++line;
+    QVERIFY2(line > metrics.height() / 4 && line < metrics.height() * 3 / 4,
+             qPrintable(QString("line at %1, caption 0 to %2").arg(line).arg(metrics.height())));
+    // Under the caption's leading blanks the line is hidden; the caption's letters are drawn in
+    // the rows the line crosses.
+    QCOMPARE(image.pixelColor(10, line), background);
+    const QColor text = box->palette().color(QPalette::WindowText);
+    bool letters = false;
+    for (int column = 8; column < x - 10 && !letters; ++column) {
+      for (int row = 0; row < metrics.height() && !letters; ++row) {
+        letters = image.pixelColor(column, row) == text;
+      }
+    }
+    QVERIFY(letters);
+  }
+
+  // The progress bar: idle, an empty trough that is not a text field; during a lookup, blocks
+  // of the selection colour with gaps, filled in proportion from the left.
+  void progressBarIsDrawnInBlocks_data() {
+    QTest::addColumn<int>("position");
+    QTest::newRow("idle") << 0;
+    QTest::newRow("one file") << 1;
+    QTest::newRow("half") << 20;
+    QTest::newRow("full") << 39;
+  }
+
+  void progressBarIsDrawnInBlocks() {
+    QFETCH(int, position);
+    QProgressBar* bar = form_->ProgressBar1;
+    bar->setMaximum(39);
+    bar->setValue(position);
+    const QImage image = bar->grab().toImage();
+    const QColor fill = bar->palette().color(QPalette::Highlight);
+    const int row = bar->height() / 2;
+    int blocks = 0;
+    int last = -1;
+    for (int x = 0; x < image.width(); ++x) {
+      if (image.pixelColor(x, row) != fill) continue;
+      if (last != x - 1) ++blocks;
+      last = x;
+    }
+    const QColor trough = image.pixelColor(image.width() - 4, row);
+    QVERIFY(trough != bar->palette().color(QPalette::Base));
+    QVERIFY(trough != bar->palette().color(QPalette::Window));
+    if (position == 0) {
+      QCOMPARE(blocks, 0);
+      return;
+    }
+    const int expectedEnd = bar->width() * position / 39;
+    QVERIFY2(std::abs(last - expectedEnd) <= bar->height(),
+             qPrintable(QString("filled to %1 of %2").arg(last).arg(bar->width())));
+    const int blockWidth = bar->height() * 2 / 3;
+    QVERIFY2(blocks >= (last + 1) / (blockWidth + 4), qPrintable(QString::number(blocks)));
   }
 
   void exitButtonClosesOnEnterButNotOnEscape() {

@@ -24,7 +24,7 @@ trap cleanup EXIT
 
 # The compositor, with no X server to fall back on.
 unset DISPLAY
-export XDG_RUNTIME_DIR="$RUNTIME"
+export XDG_RUNTIME_DIR="$RUNTIME" XDG_CONFIG_HOME="$RUNTIME/config"
 weston --backend=headless-backend.so --socket="$SOCKET" --idle-time=0 >"$RUNTIME/weston.log" 2>&1 &
 WESTON=$!
 for _ in $(seq 100); do [ -S "$RUNTIME/$SOCKET" ] && break; sleep 0.1; done
