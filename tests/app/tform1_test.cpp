@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -72,6 +73,23 @@ void writeScript(const QString& path, const QString& body) {
   script.close();
   QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
 }
+
+// The project's sample dictionary in place of the test's own, beside the program, for as long
+// as it lives.
+struct SampleDictionary {
+  bool ready = false;
+
+  SampleDictionary() {
+    const std::string folder = zefirano::programFolder() + "dizionari";
+    std::filesystem::remove_all(folder);
+    std::error_code error;
+    std::filesystem::copy(ZEFIRANO_SAMPLE_FOLDER, folder, error);
+    ready = !error && std::filesystem::exists(folder + "/ei_C.txt");
+  }
+  ~SampleDictionary() { writeDictionary(); }
+  SampleDictionary(const SampleDictionary&) = delete;
+  SampleDictionary& operator=(const SampleDictionary&) = delete;
+};
 
 // Closes the next modal box as a user would, keeping what it showed. It stops looking when it
 // goes out of scope, so a box that never came cannot disturb a later test.
@@ -660,6 +678,32 @@ class TForm1Test : public QObject {
              qPrintable(QString("filled to %1 of %2").arg(last).arg(bar->width())));
     const int blockWidth = bar->height() * 2 / 3;
     QVERIFY2(blocks >= (last + 1) / (blockWidth + 4), qPrintable(QString::number(blocks)));
+  }
+
+  // A thousand lookups with the sweep in one window, on the project's sample dictionary: every
+  // lookup of a word shows what its first showed (in the sanitizer build: with no report).
+  void thousandSweepsInOneWindow() {
+    const SampleDictionary sample;
+    QVERIFY(sample.ready);
+    form_->CheckBox1->setChecked(true);
+    const QStringList words = {"cat", "a", "education.", "qqqz", "\"the", "e"};
+    QHash<QString, QString> first;
+    for (int lookup = 0; lookup < 1000; ++lookup) {
+      const QString& word = words[lookup % words.size()];
+      form_->Memo2->setPlainText(word);
+      form_->Memo2->selectAll();
+      QTest::keyClick(form_->Memo2, Qt::Key_F2);
+      const QString results = form_->Memo1->toPlainText();
+      if (!first.contains(word)) first[word] = results;
+      if (results != first[word]) {
+        QFAIL(qPrintable(QString("lookup %1 of %2 differs: %3").arg(lookup).arg(word, results)));
+      }
+      QCOMPARE(form_->ProgressBar1->value(), 0);
+      if (lookup % 50 == 0) QCoreApplication::processEvents();  // and paints now and then
+    }
+    QVERIFY(first["cat"].startsWith("CAT == GATTO\n-----------------------------------\n"));
+    QVERIFY(first["a"].count('\n') > 10);
+    QCOMPARE(first["qqqz"], QString(35, '-'));
   }
 
   void exitButtonClosesOnEnterButNotOnEscape() {
