@@ -15,9 +15,10 @@ inline constexpr const char* kApplicationTitle = "Zefirano Inglese-Italiano 1.0"
 // not empty and its last character's code is above that of the full stop.
 QString errorBoxText(const QString& message);
 
-// Shows the error box (stop icon, one OK button) modal to the whole program; returns when the
-// user has closed it.
-void showErrorBox(const QString& message);
+// Shows the error box (stop icon, one OK button) modal to the whole program, centred on parent
+// (when null: on the active window, or else on the main window); returns when the user has
+// closed it.
+void showErrorBox(const QString& message, QWidget* parent = nullptr);
 
 // Shows a plain message with one OK button, modal to the whole program, centred on the screen.
 void showMessage(QWidget* parent, const QString& message);

@@ -37,18 +37,9 @@ ResizerPanel::ResizerPanel(QSize designSize, QWidget* parent)
   setLineWidth(1);
 }
 
-void ResizerPanel::setActive(bool active) {
-  active_ = active;
-  if (!active_) {
-    records_.clear();
-    captured_ = false;
-  }
-}
-
 void ResizerPanel::resizeEvent(QResizeEvent* event) {
   QFrame::resizeEvent(event);
-  if (!active_) return;
-  if (!captured_ || allowChanges_) capture();
+  if (!captured_) capture();
   rescale();
 }
 

@@ -17,13 +17,6 @@ class ResizerPanel : public QFrame {
  public:
   ResizerPanel(QSize designSize, QWidget* parent = nullptr);
 
-  // When unset, the panel does nothing and drops its records.
-  void setActive(bool active);
-  bool isActive() const { return active_; }
-
-  // When set, the proportions are captured anew before every size change.
-  void setAllowChanges(bool allow) { allowChanges_ = allow; }
-
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
@@ -41,8 +34,6 @@ class ResizerPanel : public QFrame {
   void rescale();
 
   QSize designSize_;
-  bool active_ = true;
-  bool allowChanges_ = false;
   bool captured_ = false;
   std::vector<Record> records_;
 };

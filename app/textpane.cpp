@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/textpane.h"
 
+#include <QDropEvent>
+#include <QMouseEvent>
 #include <QPlainTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -11,6 +13,7 @@ TextPane::TextPane(QWidget* parent) : QPlainTextEdit(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setTabChangesFocus(true);
+  setAcceptDrops(false);
 }
 
 int TextPane::displayedLineCount() const {
@@ -42,4 +45,29 @@ QString TextPane::textCrLf() const {
   QString text = toPlainText();
   text.replace(u'\n', QStringLiteral("\r\n"));
   return text;
+}
+
+void TextPane::mousePressEvent(QMouseEvent* event) {
+  // A press inside the selection would start dragging the selected text away: it places the
+  // caret instead, from where a drag selects. Shift+click still extends the selection.
+  if (event->button() == Qt::LeftButton && !(event->modifiers() & Qt::ShiftModifier)) {
+    QTextCursor caret = textCursor();
+    if (caret.hasSelection()) {
+      caret.clearSelection();
+      setTextCursor(caret);
+    }
+  }
+  QPlainTextEdit::mousePressEvent(event);
+}
+
+void TextPane::dragEnterEvent(QDragEnterEvent* event) {
+  event->ignore();
+}
+
+void TextPane::dragMoveEvent(QDragMoveEvent* event) {
+  event->ignore();
+}
+
+void TextPane::dropEvent(QDropEvent* event) {
+  event->ignore();
 }

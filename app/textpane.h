@@ -7,6 +7,8 @@
 class QTextBlock;
 
 // A word-wrapping text box without scroll bars whose context menu is the window's popup menu.
+// Like a plain text box it has no drag-and-drop of text: pressing inside a selection and dragging
+// selects anew, and nothing dragged from another program is dropped into it (F3 pastes).
 class TextPane : public QPlainTextEdit {
   Q_OBJECT
 
@@ -25,4 +27,10 @@ class TextPane : public QPlainTextEdit {
 
   // Returns the whole text with line breaks as CR LF.
   QString textCrLf() const;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 };

@@ -16,18 +16,20 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
-#include <QStyleFactory>
+#include <QSettings>
 
 #include "app/appicon.h"
 #include "app/errorbox.h"
 #include "app/facebutton.h"
+#include "app/groupframe.h"
 #include "app/linklabel.h"
 #include "app/resizerpanel.h"
+#include "app/segmentedprogressbar.h"
 #include "app/textpane.h"
 #include "lookup/dictionaryfolder.h"
 #include "lookup/runlookup.h"
 #include "query/cleanquery.h"
+#include "query/readerquery.h"
 #include "text/windows1252.h"
 
 namespace {
@@ -50,6 +52,12 @@ void fillBackground(QWidget* widget, const QColor& colour) {
   widget->setPalette(colours);
   widget->setAutoFillBackground(true);
 }
+
+// The owner of the user's settings, kept between runs in ~/.config/zefirano/zefirano.conf.
+const QString kSettingsOwner = QStringLiteral("zefirano");
+
+// Whether a lookup also looks for the base forms of the query.
+constexpr const char* kBaseFormsKey = "lookup/baseForms";
 
 template <class Control>
 Control* place(Control* control, const char* name, int left, int top, int width, int height) {
@@ -93,7 +101,7 @@ void TForm1::createControls() {
   NoBDEResizerPanel1->setFocusPolicy(Qt::NoFocus);
 
   GroupBox1 =
-      place(new QGroupBox(QStringLiteral("  ZEFIRANO INGLESE-ITALIANO 1.0  "), NoBDEResizerPanel1),
+      place(new GroupFrame(QStringLiteral("  ZEFIRANO INGLESE-ITALIANO 1.0  "), NoBDEResizerPanel1),
             "GroupBox1", 8, 8, 681, 513);
   fillBackground(GroupBox1, kPanelColour);
   GroupBox1->setFont(courier(10));
@@ -110,7 +118,7 @@ void TForm1::createControls() {
   Memo2 = place(new TextPane(GroupBox1), "Memo2", 8, 104, 665, 207);
   CheckBox1 = place(new QCheckBox(QStringLiteral("FRASI E SOTTOSTRINGHE"), GroupBox1), "CheckBox1",
                     480, 84, 193, 17);
-  ProgressBar1 = place(new QProgressBar(GroupBox1), "ProgressBar1", 112, 315, 425, 17);
+  ProgressBar1 = place(new SegmentedProgressBar(GroupBox1), "ProgressBar1", 112, 315, 425, 17);
   RzButton1 =
       place(new FaceButton(QStringLiteral("ESCI"), GroupBox1), "RzButton1", 600, 24, 73, 33);
   RzPanel1 =
@@ -139,16 +147,8 @@ void TForm1::createControls() {
   for (TextPane* pane : {Memo1, Memo2}) pane->setFont(courier(10));
 
   CheckBox1->setFont(courier(10));
-  // The Windows style draws the bar in segments, and far faster than the default style.
-  if (QStyle* segmented = QStyleFactory::create(QStringLiteral("Windows"))) {
-    segmented->setParent(ProgressBar1);
-    ProgressBar1->setStyle(segmented);
-  }
-  // Opaque, so that repainting the bar during a lookup repaints nothing behind it.
-  fillBackground(ProgressBar1, kPanelColour);
   ProgressBar1->setRange(0, 100);
   ProgressBar1->setValue(0);
-  ProgressBar1->setTextVisible(false);
   ProgressBar1->setFocusPolicy(Qt::NoFocus);
 
   RzButton1->setFont(courier(10));
@@ -190,6 +190,27 @@ void TForm1::createPopupMenu() {
               &TForm1::IncolladallamemoriaF31Click);
   Copiainmemoria1 = addItem("Copiainmemoria1", QStringLiteral("&Copia in memoria"), Qt::Key_F4,
                             &TForm1::Copiainmemoria1Click);
+
+  // The base-form lookup: no shortcut key, ticked unless the user has unticked it before.
+  PopupMenu1->addSeparator();
+  Cercaanchelaformabase1 = PopupMenu1->addAction(QStringLiteral("Cerca anche la forma base"));
+  Cercaanchelaformabase1->setObjectName(QStringLiteral("Cercaanchelaformabase1"));
+  Cercaanchelaformabase1->setCheckable(true);
+  const QSettings settings(kSettingsOwner, kSettingsOwner);
+  Cercaanchelaformabase1->setChecked(
+      settings.value(QString::fromLatin1(kBaseFormsKey), true).toBool());
+  connect(Cercaanchelaformabase1, &QAction::toggled, this, &TForm1::Cercaanchelaformabase1Click);
+}
+
+void TForm1::Cercaanchelaformabase1Click() {
+  // The choice holds for this run even when it cannot be kept for the next.
+  QSettings settings(kSettingsOwner, kSettingsOwner);
+  settings.setValue(QString::fromLatin1(kBaseFormsKey), Cercaanchelaformabase1->isChecked());
+  settings.sync();
+  if (settings.status() != QSettings::NoError) {
+    zefirano::showErrorBox(
+        QStringLiteral("Cannot save the settings in %1").arg(settings.fileName()), this);
+  }
 }
 
 void TForm1::watchContextMenus() {
@@ -255,13 +276,25 @@ void TForm1::RzButton1Click() {
 }
 
 void TForm1::Button1Click() {
-  RunLookup();
+  // A failed lookup ends here, with its message in the error box; what it had already shown
+  // stays on screen.
+  try {
+    RunLookup();
+  } catch (const std::exception& error) {
+    zefirano::showErrorBox(QString::fromUtf8(error.what()), this);
+  }
+}
+
+zefirano::LookupOptions TForm1::lookupOptions() const {
+  zefirano::LookupOptions options;
+  options.baseForms = Cercaanchelaformabase1->isChecked();
+  return options;
 }
 
 void TForm1::RunLookup() {
   const zefirano::DictionaryFolder folder = dictionaryFolder();
   zefirano::RunLookup(toWindows1252(Edit1->text()), CheckBox1->isChecked(), folder, resultLines_,
-                      progress_);
+                      progress_, lookupOptions());
 }
 
 void TForm1::raduci1Click() {
@@ -273,11 +306,19 @@ void TForm1::raduci1Click() {
   } else {
     zefirano::showMessage(this, QStringLiteral("Non hai copiato alcun testo"));
   }
-  // The query box holds its text in capitals.
-  const std::string query =
-      zefirano::upperCaseLetters(zefirano::CleanQuery(toWindows1252(Edit1->text())));
-  Edit1->setText(fromWindows1252(query));
+  const std::string query = cleanEdit1();
   if (!query.empty()) Button1->click();
+}
+
+std::string TForm1::cleanEdit1() {
+  // The query box holds its text in capitals. With base forms, the selection is cleaned as a
+  // reader makes it: quotes and punctuation go at its start too.
+  const std::string selection = toWindows1252(Edit1->text());
+  const std::string query = zefirano::upperCaseLetters(Cercaanchelaformabase1->isChecked()
+                                                           ? zefirano::CleanReaderQuery(selection)
+                                                           : zefirano::CleanQuery(selection));
+  Edit1->setText(fromWindows1252(query));
+  return query;
 }
 
 void TForm1::IncolladallamemoriaF31Click() {
@@ -309,9 +350,7 @@ void TForm1::lookUpText(const QString& text) {
     return;
   }
   Edit1->setText(text);
-  const std::string query =
-      zefirano::upperCaseLetters(zefirano::CleanQuery(toWindows1252(Edit1->text())));
-  Edit1->setText(fromWindows1252(query));
+  const std::string query = cleanEdit1();
   if (!query.empty()) Button1->click();
 }
 

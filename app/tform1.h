@@ -7,6 +7,7 @@
 
 #include "app/paneadapters.h"
 #include "lookup/dictionaryfolder.h"
+#include "lookup/runlookup.h"
 
 class FaceButton;
 class LinkLabel;
@@ -47,6 +48,7 @@ class TForm1 : public QWidget {
   LinkLabel* RzURLLabel1;
   QAction* IncolladallamemoriaF31;
   QAction* Copiainmemoria1;
+  QAction* Cercaanchelaformabase1;
 
   // The commands.
   void Button1Click();
@@ -55,6 +57,7 @@ class TForm1 : public QWidget {
   void FormActivate();
   void Copiainmemoria1Click();
   void IncolladallamemoriaF31Click();
+  void Cercaanchelaformabase1Click();
 
   // Looks the query of Edit1 up and shows the results in Memo1.
   void RunLookup();
@@ -69,6 +72,8 @@ class TForm1 : public QWidget {
 
   // Makes the lookups read the dictionary folder at path in place of the one beside the program.
   void setDictionaryFolder(const std::string& path);
+  // Returns how RunLookup looks beyond the exact headword, as the popup menu sets it.
+  zefirano::LookupOptions lookupOptions() const;
 
  protected:
   bool event(QEvent* event) override;
@@ -77,6 +82,8 @@ class TForm1 : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // Cleans the text of Edit1 into the query, as the base-form item says, and writes it back.
+  std::string cleanEdit1();
   void createControls();
   void createPopupMenu();
   void watchContextMenus();

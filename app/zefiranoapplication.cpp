@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "app/errorbox.h"
+#include "app/terminationsignal.h"
 #include "zefirano/version.h"
 
 namespace zefirano {
@@ -14,6 +15,7 @@ ZefiranoApplication::ZefiranoApplication(int& argc, char** argv) : QApplication(
   setApplicationVersion(QStringLiteral(ZEFIRANO_VERSION));
   // On Wayland the window's app id: the desktop entry and the icon it names are found by it.
   setDesktopFileName(QStringLiteral(ZEFIRANO_APP_ID));
+  new TerminationSignal(this);
 }
 
 bool ZefiranoApplication::notify(QObject* receiver, QEvent* event) {

@@ -7,7 +7,7 @@
 namespace zefirano {
 
 // A QApplication that catches an exception escaping the handling of an event where the event
-// was dispatched, shows it in the error box and goes on.
+// was dispatched, shows it in the error box and goes on; SIGTERM ends it normally.
 class ZefiranoApplication : public QApplication {
  public:
   ZefiranoApplication(int& argc, char** argv);

@@ -37,7 +37,9 @@ struct LookupOptions {
   // When the exact headword is missing, look its base forms up as headwords (HOUSES: HOUSE).
   bool baseForms = false;
   // Where the base forms come from.
-  BaseFormSource baseFormCandidates = BaseFormCandidates;
+  BaseFormSource baseFormCandidates = [](std::string_view query) {
+    return BaseFormCandidates(query);
+  };
   // The size of the read buffer (grown for longer lines).
   std::size_t bufferSize = LineReader::kDefaultBufferSize;
 };

@@ -7,8 +7,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Debian packages the build, the tests and the program need.
 CORE_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev zlib1g-dev
   dict-freedict-eng-ita dict-freedict-ita-eng wordnet-base)
-APP_PACKAGES=(qt6-base-dev fonts-liberation2 xdg-utils)
-TEST_PACKAGES=(xvfb xauth openbox xdotool xclip imagemagick hyperfine time
+APP_PACKAGES=(qt6-base-dev qt6-wayland fonts-liberation2 xdg-utils)
+TEST_PACKAGES=(xvfb xauth openbox xdotool xclip imagemagick hyperfine time weston
   appstream desktop-file-utils mandoc librsvg2-bin dpkg-dev file lintian)
 # What scripts/package needs besides the build's packages.
 PACKAGE_PACKAGES=(dpkg-dev file lintian)

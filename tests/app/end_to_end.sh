@@ -32,7 +32,8 @@ sleep 0.5
 # A copy of the program beside the sample dictionary, started from another folder: it finds
 # the dictionary beside itself.
 WORK="$(mktemp -d)"
-mkdir "$WORK/bin" "$WORK/elsewhere"
+mkdir "$WORK/bin" "$WORK/elsewhere" "$WORK/config"
+export XDG_CONFIG_HOME="$WORK/config"  # settings of its own, as at a first start
 cp "$1/zefirano" "$1/zefirano-window" "$WORK/bin/"
 cp -r "$2" "$WORK/bin/dizionari"
 (cd "$WORK/elsewhere" && exec "$WORK/bin/zefirano") &
@@ -61,7 +62,7 @@ check "the sweep adds phrases and substrings" "$expected" "$(clipboard_out)"
 import -window root "$SHOT"
 
 # A query whose dictionary file is missing shows the error box; the window goes on.
-clipboard_in "!bang"
+clipboard_in "#bang"
 keys shift+Tab ctrl+a F3
 keys ctrl+a F2
 sleep 0.5

@@ -5,18 +5,28 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
+#include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -55,28 +65,62 @@ void writeDictionary() {
   write("ei_\xC3\x89.txt", "\xC9LITE == \xC9LITE\r\n");
 }
 
-// Closes the next modal box as a user would, keeping what it showed.
+// Writes an executable shell script.
+void writeScript(const QString& path, const QString& body) {
+  QFile script(path);
+  QVERIFY(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  script.write(("#!/bin/sh\n" + body).toUtf8());
+  script.close();
+  QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
+}
+
+// The project's sample dictionary in place of the test's own, beside the program, for as long
+// as it lives.
+struct SampleDictionary {
+  bool ready = false;
+
+  SampleDictionary() {
+    const std::string folder = zefirano::programFolder() + "dizionari";
+    std::filesystem::remove_all(folder);
+    std::error_code error;
+    std::filesystem::copy(ZEFIRANO_SAMPLE_FOLDER, folder, error);
+    ready = !error && std::filesystem::exists(folder + "/ei_C.txt");
+  }
+  ~SampleDictionary() { writeDictionary(); }
+  SampleDictionary(const SampleDictionary&) = delete;
+  SampleDictionary& operator=(const SampleDictionary&) = delete;
+};
+
+// Closes the next modal box as a user would, keeping what it showed. It stops looking when it
+// goes out of scope, so a box that never came cannot disturb a later test.
 struct ModalBox {
   QString title;
   QString text;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   int buttons = 0;
+  QWidget* parent = nullptr;
+  int width = 0;
+  QFont font;
   bool seen = false;
+  QTimer poll;
 
   void closeWhenShown() {
-    QTimer::singleShot(10, [this] {
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, &poll, [this] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (box == nullptr) {
-        closeWhenShown();
-        return;
-      }
+      if (box == nullptr) return;
+      poll.stop();
       seen = true;
+      parent = box->parentWidget();
+      width = box->width();
+      font = box->font();
       title = box->windowTitle();
       text = box->text();
       icon = box->icon();
       buttons = static_cast<int>(box->buttons().size());
       box->accept();
     });
+    poll.start();
   }
 };
 
@@ -89,16 +133,9 @@ class TForm1Test : public QObject {
   void initTestCase() { writeDictionary(); }
 
   void init() {
-    form_ = new TForm1;
-    Form1 = form_;
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_));
-    form_->setWindowState(Qt::WindowNoState);
-    form_->resize(701, 527);
-    QTest::qWait(10);
-    form_->activateWindow();
-    form_->Memo2->setFocus();
-    QGuiApplication::clipboard()->clear();
+    // Every test starts as a first run, with no settings kept.
+    QDir(QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + "/zefirano").removeRecursively();
+    start();
   }
 
   void cleanup() {
@@ -259,6 +296,7 @@ class TForm1Test : public QObject {
     QFETCH(QString, selection);
     QFETCH(QString, query);
     QFETCH(QString, results);
+    form_->Cercaanchelaformabase1->setChecked(false);  // the plain clean-up
     form_->Memo2->setPlainText(selection);
     form_->Memo2->selectAll();
     QTest::keyClick(form_->Memo2, Qt::Key_F2);
@@ -280,6 +318,7 @@ class TForm1Test : public QObject {
   }
 
   void errorsAreShownInTheErrorBoxAndTheWindowGoesOn() {
+    form_->Cercaanchelaformabase1->setChecked(false);  // the plain clean-up keeps the "!"
     form_->Memo2->setPlainText("!bang");
     form_->Memo2->selectAll();
     form_->Memo1->setPlainText("old");
@@ -299,6 +338,58 @@ class TForm1Test : public QObject {
     form_->Memo2->selectAll();
     QTest::keyClick(form_->Memo2, Qt::Key_F2);
     QCOMPARE(form_->Memo1->toPlainText(), QString("CAT == GATTO"));
+  }
+
+  // The command that ran the lookup shows its error itself: nothing leaves the slot, also when
+  // the command is run from code with no event being dispatched.
+  void lookupErrorIsShownByTheCommand_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Traduci") << "raduci1";
+    QTest::newRow("Button1") << "Button1";
+  }
+
+  void lookupErrorIsShownByTheCommand() {
+    QFETCH(QString, command);
+    form_->Cercaanchelaformabase1->setChecked(false);  // the plain clean-up keeps the "!"
+    form_->Memo2->setPlainText("!bang");
+    form_->Memo2->selectAll();
+    form_->Edit1->setText("!BANG");
+    ModalBox box;
+    box.closeWhenShown();
+    try {
+      if (command == "raduci1") {
+        form_->raduci1->trigger();
+      } else {
+        form_->Button1->click();
+      }
+    } catch (const std::exception& error) {
+      QFAIL(qPrintable(QString("escaped the command: ") + error.what()));
+    }
+    QVERIFY(box.seen);
+    QCOMPARE(box.title, QString("Zefirano Inglese-Italiano 1.0"));
+    QCOMPARE(box.text, QString("File not found."));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.parent, static_cast<QWidget*>(form_));
+  }
+
+  // The box is at least wide enough for its caption, and is centred on the main window (its
+  // transient parent) even when no window of the program is active.
+  void errorBoxFitsItsCaptionAndBelongsToTheMainWindow() {
+    ModalBox box;
+    box.closeWhenShown();
+    form_->move(40, 30);
+    QApplication::setActiveWindow(nullptr);
+    zefirano::showErrorBox("x");
+    QVERIFY(box.seen);
+    QCOMPARE(box.text, QString("x."));
+    QCOMPARE(box.parent, static_cast<QWidget*>(form_));
+    // Room for the caption in a bold title font, and beside it for the title bar's icon and
+    // its three buttons.
+    QFont bold = box.font;
+    bold.setBold(true);
+    const QFontMetrics caption(bold);
+    const int needed = caption.horizontalAdvance(box.title) + 6 * caption.height();
+    QVERIFY2(box.width >= needed, qPrintable(QString("%1 < %2").arg(box.width).arg(needed)));
   }
 
   void errorBoxText_data() {
@@ -373,9 +464,12 @@ class TForm1Test : public QObject {
                               target->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(target, &request);
     QTRY_VERIFY(form_->PopupMenu1->isVisible());
-    QCOMPARE(form_->PopupMenu1->actions().size(), 3);
-    QCOMPARE(form_->PopupMenu1->actions()[0]->text(), QString("&Traduci"));
-    QCOMPARE(form_->PopupMenu1->actions()[0]->shortcut(), QKeySequence(Qt::Key_F2));
+    const QList<QAction*> items = form_->PopupMenu1->actions();
+    QCOMPARE(items.size(), 5);
+    QCOMPARE(items[0]->text(), QString("&Traduci"));
+    QCOMPARE(items[0]->shortcut(), QKeySequence(Qt::Key_F2));
+    QVERIFY(items[3]->isSeparator());
+    QCOMPARE(items[4], form_->Cercaanchelaformabase1);
     QCOMPARE(QApplication::focusWidget(), takesFocus ? widget : form_->CheckBox1);
     form_->PopupMenu1->hide();
   }
@@ -399,6 +493,100 @@ class TForm1Test : public QObject {
     QCOMPARE(form_->Memo1->toPlainText(), QString("CAT == GATTO"));
   }
 
+  // The last item of the popup menu: ticked at the first start, no shortcut key, and
+  // remembered from one run to the next.
+  void baseFormItemIsRememberedBetweenRuns() {
+    QAction* item = form_->Cercaanchelaformabase1;
+    QCOMPARE(item->text(), QString("Cerca anche la forma base"));
+    QVERIFY(item->isCheckable());
+    QVERIFY(item->isChecked());
+    QVERIFY(item->shortcut().isEmpty());
+    QVERIFY(form_->lookupOptions().baseForms);
+    item->trigger();
+    QVERIFY(!item->isChecked());
+    QVERIFY(!form_->lookupOptions().baseForms);
+    restart();
+    QVERIFY(!form_->Cercaanchelaformabase1->isChecked());
+    QVERIFY(!form_->lookupOptions().baseForms);
+    form_->Cercaanchelaformabase1->trigger();
+    restart();
+    QVERIFY(form_->Cercaanchelaformabase1->isChecked());
+  }
+
+  // Ticked, a selection is cleaned as a reader makes it; unticked, as the plain clean-up does.
+  void baseFormItemChoosesTheCleanUp_data() {
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<QString>("selection");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("results");
+    QTest::addColumn<QString>("error");
+    struct Row {
+      const char* name;
+      bool ticked;
+      const char* selection;
+      const char* query;
+      const char* results;
+      const char* error;
+    };
+    const Row rows[] = {
+        {"ticked: leading quote", true, "\"We", "WE", "", ""},
+        {"unticked: leading quote stays", false, "\"We", "\"WE", "", "File not found."},
+        {"ticked: quoted word", true, "(\"cat!\")", "CAT", "CAT == GATTO", ""},
+        {"unticked: quoted word", false, "(\"cat!\")", "(\"CAT", "", "File not found."},
+        {"ticked: typographic apostrophe", true, "\u2018cat\u2019s", "CAT'S", "", ""},
+        {"unticked: typographic apostrophe", false, "cat\u2019s", "CAT\u2019S", "", ""},
+        {"ticked: line break before", true, "\ncat", "CAT", "CAT == GATTO", ""},
+        {"unticked: line break before", false, "\ncat", "\r\nCAT", "", "File not found."},
+        {"ticked: fourth stop goes too", true, "cat . . . .", "CAT", "CAT == GATTO", ""},
+        {"ticked: punctuation alone", true, "\"(", "", "old", ""},
+        {"unticked: punctuation alone", false, "\"(", "", "old", ""},
+    };
+    for (const Row& row : rows) {
+      QTest::newRow(row.name) << row.ticked << QString::fromUtf8(row.selection)
+                              << QString::fromUtf8(row.query) << QString::fromUtf8(row.results)
+                              << QString::fromUtf8(row.error);
+    }
+  }
+
+  void baseFormItemChoosesTheCleanUp() {
+    QFETCH(bool, ticked);
+    QFETCH(QString, selection);
+    QFETCH(QString, query);
+    QFETCH(QString, results);
+    QFETCH(QString, error);
+    form_->Cercaanchelaformabase1->setChecked(ticked);
+    QCOMPARE(form_->lookupOptions().baseForms, ticked);
+    form_->Memo1->setPlainText("old");
+    form_->Memo2->setPlainText(selection);
+    form_->Memo2->selectAll();
+    ModalBox box;
+    box.closeWhenShown();
+    QTest::keyClick(form_->Memo2, Qt::Key_F2);
+    QCOMPARE(box.text, error);
+    QCOMPARE(form_->Edit1->text(), query);
+    QCOMPARE(form_->Memo1->toPlainText(), results);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString(selection).replace("\n", "\r\n"));
+  }
+
+  // A setting that cannot be kept is told, and still holds for this run.
+  void baseFormSettingThatCannotBeSavedIsReported() {
+    const QString folder = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + "/zefirano";
+    QDir(folder).removeRecursively();
+    QFile blocker(folder);  // a file where the settings folder should be
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ModalBox box;
+    box.closeWhenShown();
+    form_->Cercaanchelaformabase1->trigger();
+    const bool removed = QFile::remove(folder);
+    QVERIFY(box.seen);
+    QCOMPARE(box.text, "Cannot save the settings in " + folder + "/zefirano.conf.");
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QVERIFY(removed);
+    QVERIFY(!form_->Cercaanchelaformabase1->isChecked());
+    QVERIFY(!form_->lookupOptions().baseForms);
+  }
+
   void sweepAppendsWithTheCapCountingDisplayedLines() {
     form_->CheckBox1->setChecked(true);
     form_->Memo2->setPlainText("cat");
@@ -419,6 +607,105 @@ class TForm1Test : public QObject {
     QCOMPARE(form_->ProgressBar1->maximum(), 39);
   }
 
+  // The group box's frame runs through the middle of its caption, which stands in the line on
+  // the box's colour, as on the classic desktop.
+  void groupBoxCaptionStandsInTheFrameLine_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("stored size") << QSize(701, 527);
+    QTest::newRow("twice") << QSize(1402, 1054);
+  }
+
+  void groupBoxCaptionStandsInTheFrameLine() {
+    QFETCH(QSize, size);
+    form_->resize(size);
+    QGroupBox* box = form_->GroupBox1;
+    const QImage image = box->grab().toImage();
+    const QFontMetrics metrics(box->font());
+    const QColor background = box->palette().color(QPalette::Window);
+    // The frame's top line, looked for right of the caption.
+    const int x = 8 + metrics.horizontalAdvance(box->title()) + 10;
+    int line = 0;
+    while (line < image.height() && image.pixelColor(x, line) == background) ++line;
+    QVERIFY2(line > metrics.height() / 4 && line < metrics.height() * 3 / 4,
+             qPrintable(QString("line at %1, caption 0 to %2").arg(line).arg(metrics.height())));
+    // Under the caption's leading blanks the line is hidden; the caption's letters are drawn in
+    // the rows the line crosses.
+    QCOMPARE(image.pixelColor(10, line), background);
+    const QColor text = box->palette().color(QPalette::WindowText);
+    bool letters = false;
+    for (int column = 8; column < x - 10 && !letters; ++column) {
+      for (int row = 0; row < metrics.height() && !letters; ++row) {
+        letters = image.pixelColor(column, row) == text;
+      }
+    }
+    QVERIFY(letters);
+  }
+
+  // The progress bar: idle, an empty trough that is not a text field; during a lookup, blocks
+  // of the selection colour with gaps, filled in proportion from the left.
+  void progressBarIsDrawnInBlocks_data() {
+    QTest::addColumn<int>("position");
+    QTest::newRow("idle") << 0;
+    QTest::newRow("one file") << 1;
+    QTest::newRow("half") << 20;
+    QTest::newRow("full") << 39;
+  }
+
+  void progressBarIsDrawnInBlocks() {
+    QFETCH(int, position);
+    QProgressBar* bar = form_->ProgressBar1;
+    bar->setMaximum(39);
+    bar->setValue(position);
+    const QImage image = bar->grab().toImage();
+    const QColor fill = bar->palette().color(QPalette::Highlight);
+    const int row = bar->height() / 2;
+    int blocks = 0;
+    int last = -1;
+    for (int x = 0; x < image.width(); ++x) {
+      if (image.pixelColor(x, row) != fill) continue;
+      if (last != x - 1) ++blocks;
+      last = x;
+    }
+    const QColor trough = image.pixelColor(image.width() - 4, row);
+    QVERIFY(trough != bar->palette().color(QPalette::Base));
+    QVERIFY(trough != bar->palette().color(QPalette::Window));
+    if (position == 0) {
+      QCOMPARE(blocks, 0);
+      return;
+    }
+    const int expectedEnd = bar->width() * position / 39;
+    QVERIFY2(std::abs(last - expectedEnd) <= bar->height(),
+             qPrintable(QString("filled to %1 of %2").arg(last).arg(bar->width())));
+    const int blockWidth = bar->height() * 2 / 3;
+    QVERIFY2(blocks >= (last + 1) / (blockWidth + 4), qPrintable(QString::number(blocks)));
+  }
+
+  // A thousand lookups with the sweep in one window, on the project's sample dictionary: every
+  // lookup of a word shows what its first showed (in the sanitizer build: with no report).
+  void thousandSweepsInOneWindow() {
+    const SampleDictionary sample;
+    QVERIFY(sample.ready);
+    form_->CheckBox1->setChecked(true);
+    const QStringList words = {"cat", "a", "education.", "qqqz", "\"the", "e"};
+    QHash<QString, QString> first;
+    for (int lookup = 0; lookup < 1000; ++lookup) {
+      const QString& word = words[lookup % words.size()];
+      form_->Memo2->setPlainText(word);
+      form_->Memo2->selectAll();
+      QTest::keyClick(form_->Memo2, Qt::Key_F2);
+      const QString results = form_->Memo1->toPlainText();
+      if (!first.contains(word)) first[word] = results;
+      if (results != first[word]) {
+        QFAIL(qPrintable(QString("lookup %1 of %2 differs: %3").arg(lookup).arg(word, results)));
+      }
+      QCOMPARE(form_->ProgressBar1->value(), 0);
+      if (lookup % 50 == 0) QCoreApplication::processEvents();  // and paints now and then
+    }
+    QVERIFY(first["cat"].startsWith("CAT == GATTO\n-----------------------------------\n"));
+    QVERIFY(first["a"].count('\n') > 10);
+    QCOMPARE(first["qqqz"], QString(35, '-'));
+  }
+
   void exitButtonClosesOnEnterButNotOnEscape() {
     form_->RzButton1->setFocus();
     QTest::keyClick(form_->RzButton1, Qt::Key_Escape);
@@ -435,31 +722,193 @@ class TForm1Test : public QObject {
     QTRY_VERIFY(!form_->isVisible());
   }
 
-  void linkLabelTurnsPurpleOnlyAfterASuccessfulOpen() {
+  // Pressing inside a selection and dragging selects anew, as in a plain text box: the text
+  // is neither moved nor copied, in either pane.
+  void draggingASelectionSelectsAndMovesNoText_data() {
+    QTest::addColumn<QString>("pane");
+    QTest::newRow("source pane") << "Memo2";
+    QTest::newRow("result pane") << "Memo1";
+  }
+
+  void draggingASelectionSelectsAndMovesNoText() {
+    QFETCH(QString, pane);
+    auto* text = form_->findChild<TextPane*>(pane);
+    const QString words = "cheap reacoup words here";
+    text->setPlainText(words);
+    QWidget* area = text->viewport();
+    auto at = [&](int position) {
+      QTextCursor cursor(text->document());
+      cursor.setPosition(position);
+      return text->cursorRect(cursor).center() + QPoint(1, 0);
+    };
+    auto mouse = [&](QEvent::Type type, QPoint point, Qt::MouseButtons held) {
+      QMouseEvent event(type, point, area->mapToGlobal(point), Qt::LeftButton, held,
+                        Qt::NoModifier);
+      QApplication::sendEvent(area, &event);
+    };
+    QTest::mouseDClick(area, Qt::LeftButton, Qt::NoModifier, at(2));
+    QCOMPARE(text->textCursor().selectedText(), QString("cheap"));
+    QTest::qWait(QApplication::doubleClickInterval() + 50);  // not a triple click
+    mouse(QEvent::MouseButtonPress, at(2), Qt::LeftButton);
+    for (int position : {4, 7, 9, 13}) mouse(QEvent::MouseMove, at(position), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, at(13), Qt::NoButton);
+    QCOMPARE(text->toPlainText(), words);
+    QCOMPARE(text->textCursor().selectedText(), QString("eap reacoup"));
+  }
+
+  // Nothing dragged from elsewhere is dropped into a pane.
+  void panesAcceptNoDrop_data() {
+    QTest::addColumn<QString>("pane");
+    QTest::newRow("source pane") << "Memo2";
+    QTest::newRow("result pane") << "Memo1";
+  }
+
+  void panesAcceptNoDrop() {
+    QFETCH(QString, pane);
+    auto* text = form_->findChild<TextPane*>(pane);
+    text->setPlainText("keep");
+    QWidget* area = text->viewport();
+    QMimeData dragged;
+    dragged.setText("dropped");
+    const QPoint point(5, 5);
+    QDragEnterEvent enter(point, Qt::CopyAction | Qt::MoveAction, &dragged, Qt::LeftButton,
+                          Qt::NoModifier);
+    QApplication::sendEvent(area, &enter);
+    QVERIFY(!enter.isAccepted());
+    QDragMoveEvent move(point, Qt::CopyAction | Qt::MoveAction, &dragged, Qt::LeftButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(area, &move);
+    QVERIFY(!move.isAccepted());
+    QDropEvent drop(point, Qt::CopyAction | Qt::MoveAction, &dragged, Qt::LeftButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(area, &drop);
+    QVERIFY(!drop.isAccepted());
+    QCOMPARE(text->toPlainText(), QString("keep"));
+    QVERIFY(!text->acceptDrops());
+  }
+
+  // The link label runs its opener with the address and turns purple only when the opener
+  // ends with status 0. The opener's output goes nowhere.
+  void linkLabelTurnsPurpleOnlyWhenTheOpenerSucceeds_data() {
+    QTest::addColumn<QString>("ending");  // the opener's last command; empty: no opener at all
+    QTest::addColumn<bool>("visited");
+    QTest::newRow("success") << "exit 0" << true;
+    QTest::newRow("failure") << "exit 1" << false;
+    QTest::newRow("no browser") << "exit 3" << false;
+    QTest::newRow("killed") << "kill -KILL $$" << false;
+    QTest::newRow("missing opener") << "" << false;
+  }
+
+  void linkLabelTurnsPurpleOnlyWhenTheOpenerSucceeds() {
+    QFETCH(QString, ending);
+    QFETCH(bool, visited);
+    QTemporaryDir folder;
+    const QString seen = folder.filePath("seen");
+    const QString opener = folder.filePath("opener");
+    if (!ending.isEmpty()) {
+      writeScript(opener,
+                  "echo noise; echo noise >&2\n"
+                  "printf '%s\\n' \"$1\" \"$(readlink /proc/$$/fd/1)\" "
+                  "\"$(readlink /proc/$$/fd/2)\" >'" +
+                      seen + "'\n" + ending + "\n");
+    }
     LinkLabel* link = form_->RzURLLabel1;
     const QColor unvisited = link->palette().color(QPalette::WindowText);
-    QUrl opened;
-    link->setOpener([&](const QUrl& url) {
-      opened = url;
-      return false;
-    });
+    link->setOpener(opener);
+    QSignalSpy ended(link, &LinkLabel::openEnded);
     QTest::mouseClick(link, Qt::LeftButton);
-    QCOMPARE(opened, QUrl("http://www.example.org"));
-    QVERIFY(!link->isVisited());
-    QCOMPARE(link->palette().color(QPalette::WindowText), unvisited);
-    link->setOpener([](const QUrl&) { return true; });
+    QTRY_COMPARE(ended.count(), 1);
+    QCOMPARE(ended[0][0].toBool(), visited);
+    QCOMPARE(link->isVisited(), visited);
+    QCOMPARE(link->palette().color(QPalette::WindowText),
+             visited ? QColor(128, 0, 128) : unvisited);
+    if (!ending.isEmpty()) {
+      QFile record(seen);
+      QVERIFY(record.open(QIODevice::ReadOnly));
+      QCOMPARE(QString::fromUtf8(record.readAll()).split('\n'),
+               QStringList({"http://www.example.org", "/dev/null", "/dev/null", ""}));
+    }
+  }
+
+  // The window goes on while the opener runs; a right click opens nothing; once purple, a
+  // failed open leaves the label purple.
+  void linkLabelWaitsForTheOpenerWithoutBlocking() {
+    QTemporaryDir folder;
+    const QString go = folder.filePath("go");
+    const QString opener = folder.filePath("opener");
+    writeScript(opener, "for i in $(seq 100); do [ -e '" + go +
+                            "' ] && exit 0; sleep 0.05; done\nexit 1\n");
+    LinkLabel* link = form_->RzURLLabel1;
+    link->setOpener(opener);
+    QSignalSpy ended(link, &LinkLabel::openEnded);
     QTest::mouseClick(link, Qt::RightButton);
-    QVERIFY(!link->isVisited());
     QTest::mouseClick(link, Qt::LeftButton);
+    // Back here while the opener waits: the window handles events meanwhile.
+    QVERIFY(!link->isVisited());
+    form_->Memo2->setPlainText("cat");
+    form_->Memo2->selectAll();
+    QTest::keyClick(form_->Memo2, Qt::Key_F2);
+    QCOMPARE(form_->Memo1->toPlainText(), QString("CAT == GATTO"));
+    QCOMPARE(ended.count(), 0);
+    QVERIFY(QFile(go).open(QIODevice::WriteOnly));
+    QTRY_COMPARE(ended.count(), 1);
+    QVERIFY(link->isVisited());
+    writeScript(opener, "exit 1\n");
+    QTest::mouseClick(link, Qt::LeftButton);
+    QTRY_COMPARE(ended.count(), 2);
+    QCOMPARE(ended[1][0].toBool(), false);
     QVERIFY(link->isVisited());
     QCOMPARE(link->palette().color(QPalette::WindowText), QColor(128, 0, 128));
   }
 
+  // A window closed while its opener runs ends the opener and reports nothing.
+  void closingTheWindowEndsARunningOpener() {
+    QTemporaryDir folder;
+    const QString opener = folder.filePath("opener");
+    writeScript(opener, "exec sleep 30\n");
+    form_->RzURLLabel1->setOpener(opener);
+    QTest::mouseClick(form_->RzURLLabel1, Qt::LeftButton);
+    QTRY_COMPARE(form_->RzURLLabel1->findChildren<QProcess*>().size(), 1);
+    QProcess* running = form_->RzURLLabel1->findChildren<QProcess*>()[0];
+    QTRY_COMPARE(running->state(), QProcess::Running);
+    const qint64 pid = running->processId();
+    QElapsedTimer closing;
+    closing.start();
+    restart();
+    QVERIFY(closing.elapsed() < 5000);
+    QCOMPARE(::kill(static_cast<pid_t>(pid), 0), -1);  // ended and reaped
+    QCOMPARE(errno, ESRCH);
+  }
+
  private:
+  // Shows a new window at its stored size, as at the start of a run.
+  void start() {
+    form_ = new TForm1;
+    Form1 = form_;
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_));
+    form_->setWindowState(Qt::WindowNoState);
+    form_->resize(701, 527);
+    QTest::qWait(10);
+    form_->activateWindow();
+    form_->Memo2->setFocus();
+    QGuiApplication::clipboard()->clear();
+  }
+
+  // Closes the window and starts anew, as the next run of the program.
+  void restart() {
+    cleanup();
+    start();
+  }
+
   TForm1* form_ = nullptr;
 };
 
 int main(int argc, char** argv) {
+  // The settings go to a private folder, never to the user's own.
+  QTemporaryDir configHome;
+  if (!configHome.isValid()) return 1;
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
   zefirano::ZefiranoApplication application(argc, argv);
   TForm1Test test;
   return QTest::qExec(&test, argc, argv);
