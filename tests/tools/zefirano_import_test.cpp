@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // zefirano-import on small dictd dictionaries written by the tests.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/support/dictd.h"
 #include "tests/support/process.h"
 #include "tests/support/tempfolder.h"
 
@@ -17,39 +17,7 @@ namespace {
 using testing::ProcessResult;
 using testing::readFile;
 using testing::runProcess;
-
-std::string base64Number(std::size_t value) {
-  static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string digits;
-  do {
-    digits.insert(digits.begin(), kDigits[value % 64]);
-    value /= 64;
-  } while (value > 0);
-  return digits;
-}
-
-// Writes a dictd dictionary (entries: headword and body in UTF-8) as NAME.index and NAME.dict,
-// or NAME.dict.dz compressed; returns the index's path.
-std::string writeDictd(const testing::TempFolder& folder, const std::string& name,
-                       const std::vector<std::pair<std::string, std::string>>& entries,
-                       bool compressed) {
-  std::string data = "00-database-info\nA test dictionary\n";
-  std::string index = "00databaseinfo\tA\t" + base64Number(data.size()) + "\n";
-  for (const auto& [headword, body] : entries) {
-    index += headword + "\t" + base64Number(data.size()) + "\t" + base64Number(body.size()) + "\n";
-    data += body;
-  }
-  const std::string indexPath = folder.write(name + ".index", index);
-  if (compressed) {
-    const std::string path = folder.path() + "/" + name + ".dict.dz";
-    gzFile file = gzopen(path.c_str(), "wb");
-    gzwrite(file, data.data(), static_cast<unsigned>(data.size()));
-    gzclose(file);
-  } else {
-    folder.write(name + ".dict", data);
-  }
-  return indexPath;
-}
+using testing::writeDictd;
 
 class Import : public ::testing::Test {
  protected:
