@@ -37,7 +37,7 @@ constexpr const char* kUsageText =
     "dictionaries first, then those of the supplements. The input files are only read.\n"
     "DIR is replaced only when it is a folder holding nothing but files named ei_*.txt; a\n"
     "symbolic link DIR is followed and the folder it points at replaced. Imports into one\n"
-    "folder take turns: a second one waits for the first to end.\n"
+    "folder (or folders side by side) take turns: a second one waits for the first to end.\n"
     "Exit status: 0 written, 1 an input could not be read or the folder written, 64 usage error.\n";
 
 int usageError(const std::string& message) {
