@@ -36,6 +36,9 @@ std::vector<std::string_view> splitAlternatives(std::string_view sense) {
   return parts;
 }
 
+// Up to this many translations of one English part are searched one by one.
+constexpr std::size_t kLinearSearchLimit = 32;
+
 // Files are written through a buffer of this size.
 constexpr std::size_t kWriteBuffer = 1 << 16;
 
@@ -130,14 +133,30 @@ void DictionaryBuilder::add(std::string_view englishUtf8, std::string_view itali
     return;
   }
   const std::uint64_t entry = (source_ << 40) | static_cast<std::uint64_t>(line);
-  std::vector<Sense>& senses = entries_[english];
-  const auto same = std::find_if(senses.begin(), senses.end(),
-                                 [&](const Sense& sense) { return sense.text == italian; });
-  if (same == senses.end()) {
-    senses.push_back({std::move(italian), entry, part});
-  } else if (std::tie(entry, part) < std::tie(same->entry, same->part)) {
-    same->entry = entry;
-    same->part = part;
+  Senses& senses = entries_[english];
+  Sense* same = nullptr;
+  if (senses.byText) {
+    const auto found = senses.byText->find(italian);
+    if (found != senses.byText->end()) same = &senses.list[found->second];
+  } else {
+    const auto found = std::find_if(senses.list.begin(), senses.list.end(),
+                                    [&](const Sense& sense) { return sense.text == italian; });
+    if (found != senses.list.end()) same = &*found;
+  }
+  if (same != nullptr) {
+    if (std::tie(entry, part) < std::tie(same->entry, same->part)) {
+      same->entry = entry;
+      same->part = part;
+    }
+    return;
+  }
+  senses.list.push_back({std::move(italian), entry, part});
+  if (senses.byText) {
+    senses.byText->emplace(senses.list.back().text, senses.list.size() - 1);
+  } else if (senses.list.size() > kLinearSearchLimit) {
+    senses.byText = std::make_unique<std::unordered_map<std::string, std::size_t>>();
+    for (std::size_t i = 0; i < senses.list.size(); ++i)
+      senses.byText->emplace(senses.list[i].text, i);
   }
 }
 
@@ -179,7 +198,7 @@ std::map<std::string, std::size_t> DictionaryBuilder::write(int folderFd,
     std::string line;
     for (; at != entries_.end() && at->first[0] == initial; ++at) {
       ordered.clear();
-      for (const Sense& sense : at->second) ordered.push_back(&sense);
+      for (const Sense& sense : at->second.list) ordered.push_back(&sense);
       std::sort(ordered.begin(), ordered.end(), [](const Sense* a, const Sense* b) {
         return std::tie(a->entry, a->part) < std::tie(b->entry, b->part);
       });

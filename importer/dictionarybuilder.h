@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "importer/dictdreader.h"
@@ -70,8 +71,15 @@ class DictionaryBuilder {
   std::string toWindows1252(std::string_view utf8);
   std::string transliterate(char32_t c);
 
+  // The translations of one English part. A part with many of them also has an index by text,
+  // so that adding stays fast however many an entry brings.
+  struct Senses {
+    std::vector<Sense> list;
+    std::unique_ptr<std::unordered_map<std::string, std::size_t>> byText;
+  };
+
   // English part (Windows-1252) to its translations.
-  std::map<std::string, std::vector<Sense>> entries_;
+  std::map<std::string, Senses> entries_;
   ImportCounts counts_;
   std::uint64_t source_ = 0;
   std::unique_ptr<Iconv> transliterator_;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -54,6 +55,21 @@ TEST_F(Builder, ASenseGivenTwiceKeepsItsFirstPlace) {
   builder.addEnglishItalian(entry("dog", {"cane"}, 9));
   builder.addEnglishItalian(entry("dog", {"segugio", "cane"}, 4));
   EXPECT_EQ(written('D'), "DOG == segugio; cane\r\n");
+}
+
+TEST_F(Builder, ManySensesOfOneEnglishPartAreMergedAsFew) {
+  // Past a few dozen senses an English part looks its senses up by text: duplicates must still
+  // be found there, and keep their first place.
+  builder.beginSource();
+  std::vector<std::string> many;
+  for (int i = 0; i < 100000; ++i) many.push_back("senso " + std::to_string(i));
+  builder.addEnglishItalian(entry("word", many, 5));
+  builder.addEnglishItalian(entry("word", {"senso 7", "nuovo", "senso 99999"}, 9));
+  builder.addEnglishItalian(entry("word", {"senso 40", "primo"}, 1));
+  const std::string line = written('W');
+  EXPECT_EQ(line.rfind("WORD == senso 40; primo; senso 0; senso 1; ", 0), 0u) << line.substr(0, 80);
+  EXPECT_EQ(line.size() - line.rfind("; senso 99999; nuovo\r\n"), 22u);
+  EXPECT_EQ(std::count(line.begin(), line.end(), ';'), 100001);
 }
 
 TEST_F(Builder, WritesEverySweepFileAndOtherInitialsSortedInWindows1252) {
