@@ -57,10 +57,9 @@ std::string where(const std::string& path, std::size_t line) {
   return path + ":" + std::to_string(line) + ": ";
 }
 
-// Reads the index line by line; the database's own entries are left out.
-std::vector<IndexEntry> readIndex(const std::string& indexPath) {
+// Reads the index line by line, handing on each entry; the database's own entries are left out.
+void readIndex(const std::string& indexPath, const std::function<void(IndexEntry&)>& onEntry) {
   FileDescriptor fd = openRegularFile(indexPath);
-  std::vector<IndexEntry> entries;
   std::string pending;
   std::size_t lineNumber = 0;
   const auto parseLine = [&](std::string_view line) {
@@ -83,7 +82,7 @@ std::vector<IndexEntry> readIndex(const std::string& indexPath) {
                         std::to_string(kMaxEntryBytes) + " bytes");
     }
     entry.line = lineNumber;
-    entries.push_back(std::move(entry));
+    onEntry(entry);
   };
   char chunk[kChunk];
   for (;;) {
@@ -98,8 +97,6 @@ std::vector<IndexEntry> readIndex(const std::string& indexPath) {
       throw ImportError(where(indexPath, lineNumber + 1) + "malformed index line: too long");
   }
   if (!pending.empty()) parseLine(pending);
-  if (entries.empty()) throw ImportError(indexPath + ": no entries");
-  return entries;
 }
 
 // The data of a dictionary read from start to end, plain or decompressed.
@@ -133,6 +130,62 @@ DataStream openData(const std::string& indexPath) {
   throw ImportError(indexPath + ": no " + paths[0] + " or " + paths[1] + " beside it");
 }
 
+// The data read once from start to end; a window holds the bytes of the entry at hand, which
+// later entries (at the same offset or after it) may share.
+class DataWindow {
+ public:
+  explicit DataWindow(DataStream stream) : stream_(std::move(stream)) {}
+
+  // The offset in the data before which nothing can be read any more.
+  std::size_t start() const { return start_; }
+
+  // The body of an entry at start() or after it. Throws ImportError when the data ends before.
+  std::string_view body(const IndexEntry& at, const std::string& indexPath) {
+    // Drop what lies before the entry, reading past it when the window ends sooner.
+    while (start_ + window_.size() < at.offset) {
+      start_ += window_.size();
+      window_.clear();
+      const std::size_t n = readMore();
+      if (n == 0) break;
+      window_.assign(chunk_, n);
+    }
+    if (at.offset >= start_ && at.offset - start_ <= window_.size()) {
+      window_.erase(0, at.offset - start_);
+      start_ = at.offset;
+    }
+    while (start_ == at.offset && window_.size() < at.length) {
+      const std::size_t n = readMore();
+      if (n == 0) break;
+      window_.append(chunk_, n);
+    }
+    if (start_ != at.offset || window_.size() < at.length) {
+      throw ImportError(where(indexPath, at.line) + "entry lies outside the dictionary data " +
+                        stream_.path());
+    }
+    return std::string_view(window_).substr(0, at.length);
+  }
+
+  // Reads to the end, so that compressed data that is cut short or corrupt after the last entry
+  // is still found out.
+  void finish() {
+    while (readMore() > 0) {
+    }
+  }
+
+ private:
+  std::size_t readMore() {
+    const std::size_t n = ended_ ? 0 : stream_.read(chunk_, sizeof chunk_);
+    if (n == 0) ended_ = true;
+    return n;
+  }
+
+  DataStream stream_;
+  std::string window_;
+  std::size_t start_ = 0;  // the offset in the data of window_[0]
+  bool ended_ = false;
+  char chunk_[kChunk];
+};
+
 // Splits a body into its senses: the first line is the headword (with its pronunciation), then
 // one sense a line.
 void splitBody(std::string_view body, DictdEntry& entry) {
@@ -158,53 +211,35 @@ std::vector<std::string> dictdDataPaths(const std::string& indexPath) {
 
 void readDictd(const std::string& indexPath,
                const std::function<void(const DictdEntry&)>& onEntry) {
-  std::vector<IndexEntry> entries = readIndex(indexPath);
-  DataStream data = openData(indexPath);
-  // The data is read once from start to end; a window holds the bytes of the entry at hand, which
-  // later entries (at the same offset or after it) may share.
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const IndexEntry& a, const IndexEntry& b) { return a.offset < b.offset; });
-  std::string window;
-  std::size_t windowStart = 0;  // the offset in the data of window[0]
-  bool ended = false;
-  char chunk[kChunk];
-  const auto readMore = [&]() {
-    const std::size_t n = ended ? 0 : data.read(chunk, sizeof chunk);
-    if (n == 0) ended = true;
-    return n;
-  };
+  // Entries whose bodies come in the order of the data are read as the index goes; any that come
+  // back to an earlier place are kept and read in a second pass, sorted by offset.
+  std::unique_ptr<DataWindow> data;
+  std::vector<IndexEntry> late;
+  std::size_t streamed = 0;
   DictdEntry entry;
-  for (IndexEntry& at : entries) {
-    // Drop what lies before the entry, reading past it when the window ends sooner.
-    while (windowStart + window.size() < at.offset) {
-      windowStart += window.size();
-      window.clear();
-      const std::size_t n = readMore();
-      if (n == 0) break;
-      window.assign(chunk, n);
-    }
-    if (at.offset >= windowStart && at.offset - windowStart <= window.size()) {
-      window.erase(0, at.offset - windowStart);
-      windowStart = at.offset;
-    }
-    while (windowStart == at.offset && window.size() < at.length) {
-      const std::size_t n = readMore();
-      if (n == 0) break;
-      window.append(chunk, n);
-    }
-    if (windowStart != at.offset || window.size() < at.length) {
-      throw ImportError(where(indexPath, at.line) + "entry lies outside the dictionary data " +
-                        data.path());
-    }
+  const auto deliver = [&](DataWindow& window, IndexEntry& at) {
     entry.headword = std::move(at.headword);
     entry.line = at.line;
-    splitBody(std::string_view(window).substr(0, at.length), entry);
+    splitBody(window.body(at, indexPath), entry);
     onEntry(entry);
-  }
-  // Read to the end, so that compressed data that is cut short or corrupt after the last entry
-  // is still found out.
-  while (readMore() > 0) {
-  }
+  };
+  readIndex(indexPath, [&](IndexEntry& at) {
+    if (!data) data = std::make_unique<DataWindow>(openData(indexPath));
+    if (late.empty() && at.offset >= data->start()) {
+      ++streamed;
+      deliver(*data, at);
+    } else {
+      late.push_back(std::move(at));
+    }
+  });
+  if (!data) throw ImportError(indexPath + ": no entries");
+  data->finish();
+  if (late.empty()) return;
+  std::stable_sort(late.begin(), late.end(),
+                   [](const IndexEntry& a, const IndexEntry& b) { return a.offset < b.offset; });
+  DataWindow again(openData(indexPath));
+  for (IndexEntry& at : late) deliver(again, at);
+  again.finish();
 }
 
 }  // namespace zefirano::import

@@ -20,8 +20,9 @@ struct DictdEntry {
 };
 
 // Reads the dictd dictionary whose .index file is at indexPath, with its .dict.dz (dictzip or
-// gzip) or .dict beside it, and calls onEntry for each entry in the order of the data (not of the
-// index). Bodies are read one at a time, so memory stays bounded whatever the entries point at.
+// gzip) or .dict beside it, and calls onEntry for each entry, in no set order (entries whose data
+// comes back to an earlier place come last). Bodies are read one at a time and the data once or
+// twice from start to end, so memory stays bounded whatever the entries point at.
 // The database's own entries (00database...) are left out. Throws ImportError naming the file:
 // a missing or non-regular file, a malformed index line, an entry outside the data or larger than
 // kMaxEntryBytes, compressed data that is truncated or corrupt, an index with no entries.

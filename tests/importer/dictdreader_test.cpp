@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -54,16 +55,29 @@ TEST(DictdReader, ReadsHeadwordsAndNumberedSensesFromEitherDataFile) {
   }
 }
 
-TEST(DictdReader, EntriesComeInTheOrderOfTheDataWithTheirIndexLines) {
-  TempFolder temp;
-  temp.write("d.dict", "b\nbee\na\nay\n");
-  temp.write("d.index", "a\tG\tF\nb\tA\tG\n");
-  const auto entries = readAll(temp.path() + "/d.index");
-  ASSERT_EQ(entries.size(), 2u);
-  EXPECT_EQ(entries[0].headword, "b");
-  EXPECT_EQ(entries[0].line, 2u);
-  EXPECT_EQ(entries[1].headword, "a");
-  EXPECT_EQ(entries[1].senses, std::vector<std::string>{"ay"});
+TEST(DictdReader, EntriesThatComeBackInTheDataAreReadToo) {
+  for (bool compressed : {false, true}) {
+    TempFolder temp;
+    const std::string data = "b\nbee\na\nay\nc\ncee\n";
+    if (compressed) {
+      testing::writeGzip(temp.path() + "/d.dict.dz", data);
+    } else {
+      temp.write("d.dict", data);
+    }
+    // a and c in the order of the data; b comes back to its start, c's twin to the middle.
+    temp.write("d.index", "a\tG\tF\nb\tA\tG\nc\tL\tG\nc2\tL\tG\nbee\tC\tG\n");
+    auto entries = readAll(temp.path() + "/d.index");
+    std::sort(entries.begin(), entries.end(),
+              [](const DictdEntry& x, const DictdEntry& y) { return x.line < y.line; });
+    ASSERT_EQ(entries.size(), 5u) << compressed;
+    const std::vector<std::string> headwords = {"a", "b", "c", "c2", "bee"};
+    const std::vector<std::string> senses = {"ay", "bee", "cee", "cee", "a"};
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      EXPECT_EQ(entries[i].headword, headwords[i]);
+      EXPECT_EQ(entries[i].line, i + 1);
+      EXPECT_EQ(entries[i].senses, std::vector<std::string>{senses[i]}) << headwords[i];
+    }
+  }
 }
 
 TEST(DictdReader, ManyEntriesOverTheWholeDataAreReadOneAtATime) {
