@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // import_bench: the peak memory and time of zefirano-import on FreeDict's dictionaries, on a
-// generated index of a million lines, and on an index whose entries all cover its whole data.
+// generated index of a million lines, on an index whose entries all cover its whole data, and on
+// compressed data that inflates a thousandfold.
 // Each importer given is run in a child process, interleaved, and measured with wait4.
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -80,6 +81,18 @@ void generateOverlapping(const std::string& folder, std::size_t entries) {
 
 constexpr unsigned kTimeLimitSeconds = 120;
 
+// One small entry followed by 512 MiB of zeros, compressed about a thousand to one.
+void generateBomb(const std::string& folder) {
+  const std::string entry = "bomb\nbomba\n";
+  std::ofstream(folder + "/bomb.index", std::ios::binary)
+      << "bomb\tA\t" << base64Number(entry.size()) << "\n";
+  gzFile file = gzopen((folder + "/bomb.dict.dz").c_str(), "wb9");
+  gzwrite(file, entry.data(), static_cast<unsigned>(entry.size()));
+  const std::string zeros(1 << 20, '\0');
+  for (int i = 0; i < 512; ++i) gzwrite(file, zeros.data(), static_cast<unsigned>(zeros.size()));
+  gzclose(file);
+}
+
 struct Measure {
   long maxRssKb = 0;
   double seconds = 0;
@@ -154,12 +167,14 @@ int main(int argc, char** argv) {
   if (generator == 0) {
     generateMillion(folder);
     generateOverlapping(folder, 50);
+    generateBomb(folder);
     _exit(0);
   }
   waitpid(generator, nullptr, 0);
   cases.push_back({"generated, 1,000,000 index lines", {"-e", folder + "/million.index"}});
   cases.push_back(
       {"50 entries each spanning a 1 MiB .dict", {"-e", folder + "/overlapping.index"}});
+  cases.push_back({".dict.dz inflating to 512 MiB", {"-e", folder + "/bomb.index"}});
 
   std::printf("%-42s %-40s %12s %10s %6s\n", "input", "importer", "peak RSS KB", "seconds", "exit");
   for (const Case& test : cases) {

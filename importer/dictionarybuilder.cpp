@@ -135,29 +135,37 @@ void DictionaryBuilder::add(std::string_view englishUtf8, std::string_view itali
   const std::uint64_t entry = (source_ << 40) | static_cast<std::uint64_t>(line);
   Senses& senses = entries_[english];
   Sense* same = nullptr;
+  senses.list.push_back({std::move(italian), entry, part});  // tried for a place
+  const auto added = static_cast<std::uint32_t>(senses.list.size() - 1);
   if (senses.byText) {
-    const auto found = senses.byText->find(italian);
-    if (found != senses.byText->end()) same = &senses.list[found->second];
+    const auto [found, inserted] = senses.byText->insert(added);
+    if (!inserted) same = &senses.list[*found];
   } else {
-    const auto found = std::find_if(senses.list.begin(), senses.list.end(),
-                                    [&](const Sense& sense) { return sense.text == italian; });
-    if (found != senses.list.end()) same = &*found;
+    const auto found =
+        std::find_if(senses.list.begin(), senses.list.end() - 1,
+                     [&](const Sense& sense) { return sense.text == senses.list.back().text; });
+    if (found != senses.list.end() - 1) same = &*found;
   }
   if (same != nullptr) {
     if (std::tie(entry, part) < std::tie(same->entry, same->part)) {
       same->entry = entry;
       same->part = part;
     }
+    senses.list.pop_back();
     return;
   }
-  senses.list.push_back({std::move(italian), entry, part});
-  if (senses.byText) {
-    senses.byText->emplace(senses.list.back().text, senses.list.size() - 1);
-  } else if (senses.list.size() > kLinearSearchLimit) {
-    senses.byText = std::make_unique<std::unordered_map<std::string, std::size_t>>();
-    for (std::size_t i = 0; i < senses.list.size(); ++i)
-      senses.byText->emplace(senses.list[i].text, i);
+  if (!senses.byText && senses.list.size() > kLinearSearchLimit) {
+    senses.byText = std::make_unique<TextIndex>(0, TextHash{&senses.list}, TextEqual{&senses.list});
+    for (std::uint32_t i = 0; i < senses.list.size(); ++i) senses.byText->insert(i);
   }
+}
+
+std::size_t DictionaryBuilder::TextHash::operator()(std::uint32_t i) const {
+  return std::hash<std::string>()((*list)[i].text);
+}
+
+bool DictionaryBuilder::TextEqual::operator()(std::uint32_t a, std::uint32_t b) const {
+  return (*list)[a].text == (*list)[b].text;
 }
 
 void DictionaryBuilder::addEnglishItalian(const DictdEntry& entry) {

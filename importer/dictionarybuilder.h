@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "importer/dictdreader.h"
@@ -71,11 +71,22 @@ class DictionaryBuilder {
   std::string toWindows1252(std::string_view utf8);
   std::string transliterate(char32_t c);
 
+  // Hashes and compares the translations of one list by their places in it.
+  struct TextHash {
+    const std::vector<Sense>* list;
+    std::size_t operator()(std::uint32_t i) const;
+  };
+  struct TextEqual {
+    const std::vector<Sense>* list;
+    bool operator()(std::uint32_t a, std::uint32_t b) const;
+  };
+  using TextIndex = std::unordered_set<std::uint32_t, TextHash, TextEqual>;
+
   // The translations of one English part. A part with many of them also has an index by text,
   // so that adding stays fast however many an entry brings.
   struct Senses {
     std::vector<Sense> list;
-    std::unique_ptr<std::unordered_map<std::string, std::size_t>> byText;
+    std::unique_ptr<TextIndex> byText;
   };
 
   // English part (Windows-1252) to its translations.
