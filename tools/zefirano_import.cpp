@@ -2,12 +2,15 @@
 // zefirano-import: builds a dictionary folder from dictionaries in the dictd format.
 #include <getopt.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
-#include <vector>
 
-#include "tools/dictimport.h"
+#include "importer/importrun.h"
+#include "importer/outputfolder.h"
+#include "zefirano/version.h"
 
 namespace {
 
@@ -16,92 +19,115 @@ constexpr int kFailed = 1;
 constexpr int kUsage = 64;
 
 constexpr const char* kUsageText =
-    "Usage: zefirano-import -o DIR [-e INDEX]... [-i INDEX]...\n"
+    "Usage: zefirano-import -o DIR [-e INDEX]... [-i INDEX]... [-s FILE]...\n"
     "Builds the dictionary folder DIR (files ei_<initial>.txt) from dictd dictionaries.\n"
     "\n"
     "  -e, --english-italian INDEX  an English-Italian dictionary: its .index file, with its\n"
     "                               .dict.dz or .dict beside it\n"
     "  -i, --italian-english INDEX  an Italian-English dictionary, inverted: each English\n"
     "                               translation becomes a headword\n"
+    "  -s, --supplement FILE        a plain-text dictionary in UTF-8, one entry a line:\n"
+    "                               ENGLISH == italiano; altro senso (# starts a comment)\n"
     "  -o, --output DIR             the folder to write; it takes the place of an older one\n"
-    "                               only once complete\n"
+    "                               in one step, once complete\n"
     "  -h, --help                   show this help\n"
+    "      --version                show the version\n"
     "\n"
-    "Entries with the same English part are merged into one line. The input files are only read.\n"
+    "Entries with the same English part are merged into one line, the senses of the dictd\n"
+    "dictionaries first, then those of the supplements. The input files are only read.\n"
+    "DIR is replaced only when it is a folder holding nothing but files named ei_*.txt; a\n"
+    "symbolic link DIR is followed and the folder it points at replaced. Imports into one\n"
+    "folder (or folders side by side) take turns: a second one waits for the first to end.\n"
     "Exit status: 0 written, 1 an input could not be read or the folder written, 64 usage error.\n";
 
-int usageError(const char* message) {
-  std::fprintf(stderr, "zefirano-import: %s\n%s", message, kUsageText);
+int usageError(const std::string& message) {
+  std::fprintf(stderr, "zefirano-import: %s\nTry 'zefirano-import --help' for more information.\n",
+               message.c_str());
   return kUsage;
+}
+
+// Flushes standard output; a lost write is a failure with a message.
+int finishOutput() {
+  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return kWritten;
+  std::fprintf(stderr, "zefirano-import: standard output: %s\n", std::strerror(errno));
+  return kFailed;
+}
+
+// Prints the report.
+void printReport(const zefirano::import::ImportReport& report, const std::string& output) {
+  std::size_t lines = 0;
+  for (const auto& [name, count] : report.linesPerFile) {
+    std::printf("%-12s %6zu entries\n", name.c_str(), count);
+    lines += count;
+  }
+  const auto& counts = report.counts;
+  std::printf("%zu source entries read; %zu headwords written to %s\n", report.entriesRead, lines,
+              output.c_str());
+  std::printf(
+      "%zu characters replaced (equals signs, line breaks, controls), %zu transliterated, "
+      "%zu dropped; %zu entries skipped\n",
+      counts.replaced, counts.transliterated, counts.dropped, counts.skippedEntries);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  enum { kVersionOption = 0x100 };
   static const option kOptions[] = {{"english-italian", required_argument, nullptr, 'e'},
                                     {"italian-english", required_argument, nullptr, 'i'},
+                                    {"supplement", required_argument, nullptr, 's'},
                                     {"output", required_argument, nullptr, 'o'},
                                     {"help", no_argument, nullptr, 'h'},
+                                    {"version", no_argument, nullptr, kVersionOption},
                                     {nullptr, 0, nullptr, 0}};
-  struct Source {
-    std::string index;
-    bool inverted;
-  };
-  std::vector<Source> sources;
-  std::string output;
+  zefirano::import::ImportOptions options;
   opterr = 0;
-  for (int c; (c = getopt_long(argc, argv, "e:i:o:h", kOptions, nullptr)) != -1;) {
+  for (int c; (c = getopt_long(argc, argv, ":e:i:s:o:h", kOptions, nullptr)) != -1;) {
     switch (c) {
       case 'e':
-        sources.push_back({optarg, false});
+        options.sources.push_back({optarg, false});
         break;
       case 'i':
-        sources.push_back({optarg, true});
+        options.sources.push_back({optarg, true});
+        break;
+      case 's':
+        options.supplements.emplace_back(optarg);
         break;
       case 'o':
-        output = optarg;
+        options.output = optarg;
         break;
       case 'h':
         std::fputs(kUsageText, stdout);
-        return kWritten;
-      default:
-        return usageError(optopt != 0 ? "option needs a value" : "unknown option");
-    }
-  }
-  if (optind != argc) return usageError("unexpected argument");
-  if (output.empty()) return usageError("give the output folder with -o");
-  if (sources.empty()) return usageError("give at least one dictionary with -e or -i");
-
-  try {
-    zefirano::import::DictionaryBuilder builder;
-    std::size_t read = 0;
-    for (const Source& source : sources) {
-      const auto entries = zefirano::import::readDictd(source.index);
-      read += entries.size();
-      for (const auto& entry : entries) {
-        if (source.inverted) {
-          builder.addItalianEnglish(entry);
-        } else {
-          builder.addEnglishItalian(entry);
-        }
+        return finishOutput();
+      case kVersionOption:
+        std::puts("zefirano-import " ZEFIRANO_VERSION);
+        return finishOutput();
+      case ':':
+        return usageError(std::string("option '") + argv[optind - 1] + "' needs a value");
+      default: {
+        const std::string option =
+            optopt != 0 ? std::string("-") + static_cast<char>(optopt) : argv[optind - 1];
+        return usageError("unknown option '" + option + "'");
       }
     }
-    const auto perFile = builder.write(output);
-    std::size_t lines = 0;
-    for (const auto& [name, count] : perFile) {
-      std::printf("%-12s %6zu entries\n", name.c_str(), count);
-      lines += count;
-    }
-    const auto& counts = builder.counts();
-    std::printf("%zu source entries read; %zu headwords written to %s\n", read, lines,
-                output.c_str());
-    std::printf(
-        "%zu characters replaced (equals signs, line breaks, controls), %zu transliterated, "
-        "%zu dropped; %zu entries skipped\n",
-        counts.replaced, counts.transliterated, counts.dropped, counts.skippedEntries);
+  }
+  if (optind != argc) return usageError(std::string("unexpected argument '") + argv[optind] + "'");
+  if (options.output.empty()) return usageError("give the output folder with -o");
+  if (options.sources.empty() && options.supplements.empty())
+    return usageError("give at least one dictionary with -e, -i or -s");
+
+  zefirano::import::installInterruptCleanup();
+  try {
+    const auto report = zefirano::import::runImport(options, [&] {
+      std::fprintf(stderr, "zefirano-import: %s: another import is writing it; waiting\n",
+                   options.output.c_str());
+    });
+    for (const std::string& warning : report.warnings)
+      std::fprintf(stderr, "zefirano-import: warning: %s\n", warning.c_str());
+    printReport(report, options.output);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "zefirano-import: %s\n", error.what());
     return kFailed;
   }
-  return kWritten;
+  return finishOutput();
 }

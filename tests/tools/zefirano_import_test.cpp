@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // zefirano-import on small dictd dictionaries written by the tests.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/support/casename.h"
+#include "tests/support/dictd.h"
 #include "tests/support/process.h"
 #include "tests/support/tempfolder.h"
 
@@ -17,39 +19,7 @@ namespace {
 using testing::ProcessResult;
 using testing::readFile;
 using testing::runProcess;
-
-std::string base64Number(std::size_t value) {
-  static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string digits;
-  do {
-    digits.insert(digits.begin(), kDigits[value % 64]);
-    value /= 64;
-  } while (value > 0);
-  return digits;
-}
-
-// Writes a dictd dictionary (entries: headword and body in UTF-8) as NAME.index and NAME.dict,
-// or NAME.dict.dz compressed; returns the index's path.
-std::string writeDictd(const testing::TempFolder& folder, const std::string& name,
-                       const std::vector<std::pair<std::string, std::string>>& entries,
-                       bool compressed) {
-  std::string data = "00-database-info\nA test dictionary\n";
-  std::string index = "00databaseinfo\tA\t" + base64Number(data.size()) + "\n";
-  for (const auto& [headword, body] : entries) {
-    index += headword + "\t" + base64Number(data.size()) + "\t" + base64Number(body.size()) + "\n";
-    data += body;
-  }
-  const std::string indexPath = folder.write(name + ".index", index);
-  if (compressed) {
-    const std::string path = folder.path() + "/" + name + ".dict.dz";
-    gzFile file = gzopen(path.c_str(), "wb");
-    gzwrite(file, data.data(), static_cast<unsigned>(data.size()));
-    gzclose(file);
-  } else {
-    folder.write(name + ".dict", data);
-  }
-  return indexPath;
-}
+using testing::writeDictd;
 
 class Import : public ::testing::Test {
  protected:
@@ -198,7 +168,44 @@ TEST_F(Import, UsageErrors) {
   const ProcessResult help = import({"--help"});
   EXPECT_EQ(help.exitStatus, 0);
   EXPECT_EQ(help.out.rfind("Usage: zefirano-import", 0), 0u);
+  const ProcessResult version = import({"--version"});
+  EXPECT_EQ(version.exitStatus, 0);
+  EXPECT_EQ(version.out.rfind("zefirano-import ", 0), 0u);
+  EXPECT_EQ(std::count(version.out.begin(), version.out.end(), '\n'), 1);
 }
+
+struct UsageCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* message;
+};
+
+class ImportUsage : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(ImportUsage, SaysWhatIsWrongAndWhereHelpIs) {
+  const ProcessResult result =
+      runProcess(testing::binFolder() + "/zefirano-import", GetParam().args);
+  EXPECT_EQ(result.exitStatus, 64);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, std::string("zefirano-import: ") + GetParam().message +
+                            "\nTry 'zefirano-import --help' for more information.\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImportUsage,
+    ::testing::Values(
+        UsageCase{"UnknownLong", {"--bogus"}, "unknown option '--bogus'"},
+        UsageCase{"UnknownLongWithValue", {"-o", "d", "--bogus=1"}, "unknown option '--bogus=1'"},
+        UsageCase{"UnknownShort", {"-x"}, "unknown option '-x'"},
+        UsageCase{
+            "UnknownShortAfterOthers", {"-o", "d", "-e", "a.index", "-x"}, "unknown option '-x'"},
+        UsageCase{"MissingValue", {"-e", "a.index", "-o"}, "option '-o' needs a value"},
+        UsageCase{
+            "MissingLongValue", {"-o", "d", "--supplement"}, "option '--supplement' needs a value"},
+        UsageCase{"Extra", {"-o", "d", "-e", "a.index", "extra"}, "unexpected argument 'extra'"},
+        UsageCase{"NoOutput", {"-e", "a.index"}, "give the output folder with -o"},
+        UsageCase{"NoInput", {"-o", "d"}, "give at least one dictionary with -e, -i or -s"}),
+    testing::CaseName());
 
 }  // namespace
 }  // namespace zefirano

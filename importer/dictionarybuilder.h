@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Collecting entries by English part and writing them as a dictionary folder.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "importer/dictdreader.h"
+
+namespace zefirano::import {
+
+class Iconv;
+
+// What an import changed on its way, for the report.
+struct ImportCounts {
+  std::size_t replaced = 0;        // equals signs, line breaks and control characters replaced
+  std::size_t transliterated = 0;  // characters outside Windows-1252 written with others
+  std::size_t dropped = 0;         // characters outside Windows-1252 left out
+  std::size_t skippedEntries = 0;  // entries with no English part or no usable initial
+};
+
+// Collects entries by English part, merging the translations of one English part into one line.
+// Translations keep the order of their sources, then of the entries within a source, whatever
+// order the entries are added in; a translation given twice is kept at its first place.
+class DictionaryBuilder {
+ public:
+  DictionaryBuilder();
+  ~DictionaryBuilder();
+  DictionaryBuilder(const DictionaryBuilder&) = delete;
+  DictionaryBuilder& operator=(const DictionaryBuilder&) = delete;
+
+  // Starts the next source: its translations come after those of every earlier source.
+  void beginSource() { ++source_; }
+
+  // Adds an English-Italian entry: headword English, senses Italian.
+  void addEnglishItalian(const DictdEntry& entry);
+
+  // Adds an Italian-English entry inverted: each English translation (senses, and the
+  // comma-separated alternatives in them) becomes a headword translated by the Italian one.
+  void addItalianEnglish(const DictdEntry& entry);
+
+  // Adds the translations of one English part, in UTF-8, from line `line` of the source.
+  void addTranslations(std::string_view english, const std::vector<std::string>& italian,
+                       std::size_t line);
+
+  // Writes the dictionary files into the folder folderFd: every file of the sweep (empty where
+  // no entry has that initial) and the files of other initials, lines sorted, ending CR LF, in
+  // Windows-1252. Each file is flushed to the disk. Returns the number of lines per file name.
+  // Throws ImportError naming the file under folderName.
+  std::map<std::string, std::size_t> write(int folderFd, const std::string& folderName) const;
+
+  const ImportCounts& counts() const { return counts_; }
+  std::size_t headwords() const { return entries_.size(); }
+
+ private:
+  // A translation and where it first came from, for the order of the line.
+  struct Sense {
+    std::string text;
+    std::uint64_t entry;  // source and line
+    std::uint32_t part;   // place within the entry
+  };
+
+  void add(std::string_view englishUtf8, std::string_view italianUtf8, std::size_t line,
+           std::uint32_t part);
+  std::string toWindows1252(std::string_view utf8);
+  std::string transliterate(char32_t c);
+
+  // Hashes and compares the translations of one list by their places in it.
+  struct TextHash {
+    const std::vector<Sense>* list;
+    std::size_t operator()(std::uint32_t i) const;
+  };
+  struct TextEqual {
+    const std::vector<Sense>* list;
+    bool operator()(std::uint32_t a, std::uint32_t b) const;
+  };
+  using TextIndex = std::unordered_set<std::uint32_t, TextHash, TextEqual>;
+
+  // The translations of one English part. A part with many of them also has an index by text,
+  // so that adding stays fast however many an entry brings.
+  struct Senses {
+    std::vector<Sense> list;
+    std::unique_ptr<TextIndex> byText;
+  };
+
+  // English part (Windows-1252) to its translations.
+  std::map<std::string, Senses> entries_;
+  ImportCounts counts_;
+  std::uint64_t source_ = 0;
+  std::unique_ptr<Iconv> transliterator_;
+};
+
+}  // namespace zefirano::import

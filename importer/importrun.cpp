@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "importer/importrun.h"
+
+#include "importer/dictdreader.h"
+#include "importer/importerror.h"
+#include "importer/outputfolder.h"
+#include "importer/supplement.h"
+
+namespace zefirano::import {
+
+ImportReport runImport(const ImportOptions& options, const std::function<void()>& onWait) {
+  OutputFolder output(options.output, onWait);
+  for (const DictdSource& source : options.sources) {
+    output.checkNotInside(source.index);
+    for (const std::string& data : dictdDataPaths(source.index)) output.checkNotInside(data);
+  }
+  for (const std::string& supplement : options.supplements) output.checkNotInside(supplement);
+
+  ImportReport report;
+  DictionaryBuilder builder;
+  for (const DictdSource& source : options.sources) {
+    builder.beginSource();
+    readDictd(source.index, [&](const DictdEntry& entry) {
+      ++report.entriesRead;
+      if (source.inverted) {
+        builder.addItalianEnglish(entry);
+      } else {
+        builder.addEnglishItalian(entry);
+      }
+    });
+  }
+  for (const std::string& supplement : options.supplements) {
+    builder.beginSource();
+    readSupplement(supplement, [&](const SupplementEntry& entry) {
+      ++report.entriesRead;
+      builder.addTranslations(entry.english, entry.italian, entry.line);
+    });
+  }
+  if (builder.headwords() == 0) {
+    throw ImportError(options.output + ": nothing to write: no entry has a usable English part");
+  }
+  const int folder = output.create();
+  report.linesPerFile = builder.write(folder, output.temporaryPath());
+  output.commit();
+  report.headwords = builder.headwords();
+  report.counts = builder.counts();
+  report.warnings = output.warnings();
+  return report;
+}
+
+}  // namespace zefirano::import

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One import from start to end: read the inputs, merge them, write the folder.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "importer/dictionarybuilder.h"
+
+namespace zefirano::import {
+
+// A dictd dictionary to import.
+struct DictdSource {
+  std::string index;      // its .index file
+  bool inverted = false;  // Italian-English, inverted; otherwise English-Italian
+};
+
+struct ImportOptions {
+  std::vector<DictdSource> sources;      // merged in this order
+  std::vector<std::string> supplements;  // plain-text dictionaries, merged after the sources
+  std::string output;                    // the folder to write
+};
+
+// What an import did, for its report.
+struct ImportReport {
+  std::map<std::string, std::size_t> linesPerFile;
+  std::size_t entriesRead = 0;  // dictd entries and supplement lines
+  std::size_t headwords = 0;
+  ImportCounts counts;
+  std::vector<std::string> warnings;  // harmless failures, such as an old folder not removed
+};
+
+// Runs an import. onWait is called when another import into the same place must end first.
+// Throws ImportError; the output folder is then as it was.
+ImportReport runImport(const ImportOptions& options, const std::function<void()>& onWait = {});
+
+}  // namespace zefirano::import

@@ -1,0 +1,280 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "importer/outputfolder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+
+#include "importer/importerror.h"
+
+namespace zefirano::import {
+namespace {
+
+constexpr std::string_view kTemporaryMark = ".zefirano-";
+constexpr std::size_t kRandomPart = 6;  // the XXXXXX of mkdtemp
+
+// The temporary folder that a signal must remove; only what a signal handler may touch.
+struct PendingFolder {
+  volatile sig_atomic_t active = 0;
+  int parentFd = -1;
+  char name[NAME_MAX + 1] = {};
+};
+PendingFolder pending;
+
+bool isOurName(const char* name) {
+  const std::size_t length = std::strlen(name);
+  return length >= 7 && std::strncmp(name, "ei_", 3) == 0 &&
+         std::strcmp(name + length - 4, ".txt") == 0;
+}
+
+// Removes the dictionary files of the folder `name` in parentFd, then the folder. Only system
+// calls, so that a signal handler may call it; false (errno set) when something stays.
+bool removeFolderOfDictionaryFiles(int parentFd, const char* name) {
+  const int fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT;
+  alignas(8) char buffer[8192];
+  bool removedAll = true;
+  int savedError = 0;
+  for (;;) {
+    const long n = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    for (long at = 0; at < n;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+      at += entry->d_reclen;
+      if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+      struct stat status {};
+      const bool regular = ::fstatat(fd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                           S_ISREG(status.st_mode);
+      if (!regular || !isOurName(entry->d_name) || ::unlinkat(fd, entry->d_name, 0) != 0) {
+        if (savedError == 0) savedError = regular ? errno : ENOTEMPTY;
+        removedAll = false;
+      }
+    }
+  }
+  ::close(fd);
+  if (removedAll && ::unlinkat(parentFd, name, AT_REMOVEDIR) == 0) return true;
+  errno = savedError != 0 ? savedError : errno;
+  return false;
+}
+
+extern "C" void removePendingAndDie(int signalNumber) {
+  if (pending.active != 0) removeFolderOfDictionaryFiles(pending.parentFd, pending.name);
+  ::signal(signalNumber, SIG_DFL);
+  ::raise(signalNumber);
+}
+
+// Runs with SIGINT and SIGTERM held back, so that the handler never sees a half-made record.
+template <typename Action>
+void withSignalsBlocked(Action action) {
+  sigset_t held;
+  sigset_t before;
+  sigemptyset(&held);
+  sigaddset(&held, SIGINT);
+  sigaddset(&held, SIGTERM);
+  ::sigprocmask(SIG_BLOCK, &held, &before);
+  action();
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+std::string realPath(const std::string& path) {
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return {};
+  std::string result = resolved;
+  ::free(resolved);
+  return result;
+}
+
+}  // namespace
+
+bool isDictionaryFileName(std::string_view name) {
+  return name.size() >= 7 && name.substr(0, 3) == "ei_" && name.substr(name.size() - 4) == ".txt";
+}
+
+void installInterruptCleanup() {
+  struct sigaction action {};
+  action.sa_handler = removePendingAndDie;
+  sigemptyset(&action.sa_mask);
+  sigaddset(&action.sa_mask, SIGINT);
+  sigaddset(&action.sa_mask, SIGTERM);
+  ::sigaction(SIGINT, &action, nullptr);
+  ::sigaction(SIGTERM, &action, nullptr);
+}
+
+OutputFolder::OutputFolder(const std::string& path, const std::function<void()>& onWait)
+    : shown_(path) {
+  if (path.empty()) throw ImportError("the output folder has no name");
+  std::string resolved = path;
+  while (resolved.size() > 1 && resolved.back() == '/') resolved.pop_back();
+  struct stat status {};
+  if (::lstat(resolved.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+    resolved = realPath(resolved);
+    if (resolved.empty()) {
+      throw ImportError(path + ": a symbolic link to nothing usable (" + std::strerror(errno) +
+                        "); refusing to follow it");
+    }
+  }
+  std::size_t slash = resolved.rfind('/');
+  std::string last = resolved.substr(slash == std::string::npos ? 0 : slash + 1);
+  if (last == "." || last == "..") {
+    resolved = realPath(resolved);
+    if (resolved.empty()) throw systemError(path, errno);
+    slash = resolved.rfind('/');
+    last = resolved.substr(slash + 1);
+  }
+  if (resolved == "/") throw ImportError(path + ": refusing to replace the root folder");
+  name_ = last;
+  parentPath_ = slash == std::string::npos ? "." : slash == 0 ? "/" : resolved.substr(0, slash);
+  temporaryPrefix_ = "." + name_.substr(0, NAME_MAX - 1 - kTemporaryMark.size() - kRandomPart);
+  temporaryPrefix_ += kTemporaryMark;
+
+  std::error_code error;
+  std::filesystem::create_directories(parentPath_, error);
+  if (error) throw ImportError(parentPath_ + ": cannot create the folder: " + error.message());
+  parent_ = FileDescriptor(::open(parentPath_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!parent_) throw systemError(parentPath_, errno);
+  if (::flock(parent_.get(), LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK) throw systemError(parentPath_, errno);
+    if (onWait) onWait();
+    while (::flock(parent_.get(), LOCK_EX) != 0) {
+      if (errno != EINTR) throw systemError(parentPath_, errno);
+    }
+  }
+  clearStaleTemporaries();
+  checkReplaceable();
+}
+
+OutputFolder::~OutputFolder() {
+  if (temporaryName_.empty()) return;
+  temporary_ = FileDescriptor();
+  removeFolderOfDictionaryFiles(parent_.get(), temporaryName_.c_str());
+  withSignalsBlocked([] { pending.active = 0; });
+}
+
+bool OutputFolder::checkReplaceable() const {
+  struct stat status {};
+  if (::fstatat(parent_.get(), name_.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT) return false;
+    throw systemError(shown_, errno);
+  }
+  if (!S_ISDIR(status.st_mode)) {
+    throw ImportError(shown_ + ": not a folder; refusing to replace it");
+  }
+  FileDescriptor fd(
+      ::openat(parent_.get(), name_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!fd) throw systemError(shown_, errno);
+  DIR* folder = ::fdopendir(fd.get());
+  if (folder == nullptr) throw systemError(shown_, errno);
+  fd.release();
+  std::string foreign;
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string_view entryName = entry->d_name;
+    if (entryName == "." || entryName == "..") continue;
+    struct stat entryStatus {};
+    if (!isDictionaryFileName(entryName) ||
+        ::fstatat(::dirfd(folder), entry->d_name, &entryStatus, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(entryStatus.st_mode)) {
+      foreign = entryName;
+      break;
+    }
+  }
+  ::closedir(folder);
+  if (!foreign.empty()) {
+    throw ImportError(shown_ + ": holds " + foreign +
+                      ", which is not a dictionary file; refusing to replace the folder");
+  }
+  return true;
+}
+
+void OutputFolder::clearStaleTemporaries() {
+  FileDescriptor fd(::openat(parent_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  DIR* folder = fd ? ::fdopendir(fd.get()) : nullptr;
+  if (folder == nullptr) return;
+  fd.release();
+  std::vector<std::string> stale;
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string_view entryName = entry->d_name;
+    if (entryName.size() == temporaryPrefix_.size() + kRandomPart &&
+        entryName.substr(0, temporaryPrefix_.size()) == temporaryPrefix_) {
+      stale.emplace_back(entryName);
+    }
+  }
+  ::closedir(folder);
+  for (const std::string& name : stale) {
+    if (!removeFolderOfDictionaryFiles(parent_.get(), name.c_str())) {
+      warnings_.push_back(
+          parentPath_ + "/" + name +
+          ": cannot remove an earlier import's temporary folder: " + std::strerror(errno));
+    }
+  }
+}
+
+void OutputFolder::checkNotInside(const std::string& inputPath) const {
+  const std::string folder = realPath(parentPath_);
+  const std::string input = realPath(inputPath);
+  if (folder.empty() || input.empty()) return;
+  const std::string inside = (folder == "/" ? "" : folder) + "/" + name_ + "/";
+  if (input.compare(0, inside.size(), inside) == 0) {
+    throw ImportError(inputPath + ": lies inside the output folder " + shown_ +
+                      "; refusing to replace it");
+  }
+}
+
+std::string OutputFolder::temporaryPath() const {
+  return (parentPath_ == "/" ? "" : parentPath_) + "/" + temporaryName_;
+}
+
+int OutputFolder::create() {
+  std::string path = (parentPath_ == "/" ? "" : parentPath_) + "/" + temporaryPrefix_ + "XXXXXX";
+  bool made = false;
+  withSignalsBlocked([&] {
+    made = ::mkdtemp(path.data()) != nullptr;
+    if (!made) return;
+    temporaryName_ = path.substr(path.rfind('/') + 1);
+    pending.parentFd = parent_.get();
+    std::memcpy(pending.name, temporaryName_.c_str(), temporaryName_.size() + 1);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    pending.active = 1;
+  });
+  if (!made) throw ImportError(parentPath_ + ": cannot create a folder: " + std::strerror(errno));
+  temporary_ = FileDescriptor(::openat(parent_.get(), temporaryName_.c_str(),
+                                       O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!temporary_) throw systemError(temporaryPath(), errno);
+  // mkdtemp makes the folder private; a dictionary folder is as readable as any new folder.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  if (::fchmod(temporary_.get(), 0777 & ~mask) != 0) throw systemError(temporaryPath(), errno);
+  return temporary_.get();
+}
+
+void OutputFolder::commit() {
+  if (::fsync(temporary_.get()) != 0) throw systemError(temporaryPath(), errno);
+  const bool exists = checkReplaceable();
+  if (::renameat2(parent_.get(), temporaryName_.c_str(), parent_.get(), name_.c_str(),
+                  exists ? RENAME_EXCHANGE : RENAME_NOREPLACE) != 0) {
+    throw ImportError(shown_ + ": cannot put the new folder in place: " + std::strerror(errno));
+  }
+  ::fsync(parent_.get());
+  temporary_ = FileDescriptor();
+  // The temporary name now holds the old folder, if there was one.
+  if (exists && !removeFolderOfDictionaryFiles(parent_.get(), temporaryName_.c_str())) {
+    warnings_.push_back(temporaryPath() +
+                        ": cannot remove the old folder: " + std::strerror(errno));
+  }
+  withSignalsBlocked([] { pending.active = 0; });
+  temporaryName_.clear();
+}
+
+}  // namespace zefirano::import

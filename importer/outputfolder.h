@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The folder an import writes, replaced only when that loses nothing.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "importer/fileowners.h"
+
+namespace zefirano::import {
+
+// Returns true for the name of a file that the importer writes: "ei_", anything, ".txt".
+bool isDictionaryFileName(std::string_view name);
+
+// Removes SIGINT's and SIGTERM's victims: once installed, a temporary folder of an import that
+// is under way is removed before the process ends on either signal.
+void installInterruptCleanup();
+
+// The output folder of an import. It may be replaced only when it is a folder holding nothing
+// but regular files named ei_*.txt; anything else there is refused and left untouched. A
+// symbolic link is followed: the folder it points at is replaced and the link stays. The new
+// folder is written beside the old one under a temporary name (".NAME.zefirano-XXXXXX") and
+// exchanged with it in one step, so that at every instant the path holds the whole old folder
+// or the whole new one. Imports into one parent folder take turns: each holds a lock on it
+// (flock) from its start to its end.
+class OutputFolder {
+ public:
+  // Resolves path, creates its parent folder when missing, takes the lock (calling onWait first
+  // when another import holds it, then waiting), removes temporary folders that earlier imports
+  // left behind, and checks that the folder may be replaced. Throws ImportError.
+  explicit OutputFolder(const std::string& path, const std::function<void()>& onWait = {});
+  // Removes the temporary folder unless committed.
+  ~OutputFolder();
+  OutputFolder(const OutputFolder&) = delete;
+  OutputFolder& operator=(const OutputFolder&) = delete;
+
+  // Throws ImportError when the file at inputPath lies inside the folder.
+  void checkNotInside(const std::string& inputPath) const;
+
+  // Makes the temporary folder; returns a descriptor of it. Throws ImportError.
+  int create();
+
+  // The temporary folder, as shown in messages.
+  std::string temporaryPath() const;
+
+  // Puts the temporary folder in place of the folder and removes the old one. Throws
+  // ImportError when the folder can no longer be replaced or the exchange fails; the old folder
+  // then stays as it was.
+  void commit();
+
+  // What went wrong without harm: a stale temporary folder or the old folder not removed.
+  const std::vector<std::string>& warnings() const { return warnings_; }
+
+  // The folder as the user named it.
+  const std::string& shownPath() const { return shown_; }
+
+ private:
+  bool checkReplaceable() const;
+  void clearStaleTemporaries();
+
+  std::string shown_;
+  std::string parentPath_;
+  std::string name_;
+  std::string temporaryPrefix_;
+  FileDescriptor parent_;
+  std::string temporaryName_;
+  FileDescriptor temporary_;
+  std::vector<std::string> warnings_;
+};
+
+}  // namespace zefirano::import

@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "importer/supplement.h"
+
+#include <cstdio>
+
+#include "importer/dictdreader.h"
+#include "importer/fileowners.h"
+#include "importer/importerror.h"
+#include "text/windows1252.h"
+
+namespace zefirano::import {
+namespace {
+
+constexpr std::string_view kSeparator = " == ";
+
+std::string_view trimBlanks(std::string_view text) {
+  const std::size_t begin = text.find_first_not_of(' ');
+  if (begin == std::string_view::npos) return {};
+  return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
+}
+
+std::string codePoint(char32_t c) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+  return text;
+}
+
+// Checks that the line is text the dictionary can hold, character by character.
+void checkCharacters(std::string_view line) {
+  char32_t c = 0;
+  for (std::size_t i = 0; i < line.size();) {
+    const std::size_t at = i;
+    if (!nextUtf8Character(line, i, c)) {
+      throw ImportError("invalid UTF-8 at byte " + std::to_string(at + 1));
+    }
+    if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
+      throw ImportError("control character " + codePoint(c) + " at byte " + std::to_string(at + 1));
+    }
+    if (windows1252FromUnicode(c) == '?' && c != U'?') {
+      throw ImportError("character " + codePoint(c) + " at byte " + std::to_string(at + 1) +
+                        " is outside Windows-1252");
+    }
+  }
+}
+
+}  // namespace
+
+bool parseSupplementLine(std::string_view line, SupplementEntry& entry) {
+  const std::size_t first = line.find_first_not_of(" \t");
+  if (first == std::string_view::npos || line[first] == '#') return false;
+  checkCharacters(line);
+  const std::size_t separator = line.find(kSeparator);
+  if (separator == std::string_view::npos) throw ImportError("missing separator \" == \"");
+  const std::string_view english = trimBlanks(line.substr(0, separator));
+  const std::string_view italian = line.substr(separator + kSeparator.size());
+  if (english.empty()) throw ImportError("empty English part");
+  if (italian.find(kSeparator) != std::string_view::npos)
+    throw ImportError("more than one separator \" == \"");
+  entry.english = english;
+  entry.italian.clear();
+  std::size_t begin = 0;
+  for (;;) {
+    const std::size_t semicolon = italian.find(';', begin);
+    const std::string_view sense = trimBlanks(italian.substr(begin, semicolon - begin));
+    if (sense.empty()) {
+      throw ImportError(entry.italian.empty() && semicolon == std::string_view::npos
+                            ? "empty Italian part"
+                            : "empty sense in the Italian part");
+    }
+    entry.italian.emplace_back(sense);
+    if (semicolon == std::string_view::npos) break;
+    begin = semicolon + 1;
+  }
+  return true;
+}
+
+void readSupplement(const std::string& path,
+                    const std::function<void(const SupplementEntry&)>& onEntry) {
+  FileDescriptor fd = openRegularFile(path);
+  SupplementEntry entry;
+  std::size_t lineNumber = 0;
+  std::size_t entries = 0;
+  const auto parseLine = [&](std::string_view line) {
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (lineNumber == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+    try {
+      if (!parseSupplementLine(line, entry)) return;
+    } catch (const ImportError& error) {
+      throw ImportError(path + ":" + std::to_string(lineNumber) + ": " + error.what());
+    }
+    entry.line = lineNumber;
+    ++entries;
+    onEntry(entry);
+  };
+  std::string pending;
+  char chunk[1 << 16];
+  for (;;) {
+    const std::size_t n = readSome(fd.get(), chunk, sizeof chunk, path);
+    if (n == 0) break;
+    pending.append(chunk, n);
+    std::size_t begin = 0;
+    for (std::size_t end; (end = pending.find('\n', begin)) != std::string::npos; begin = end + 1)
+      parseLine(std::string_view(pending).substr(begin, end - begin));
+    pending.erase(0, begin);
+    if (pending.size() > kMaxEntryBytes) {
+      throw ImportError(path + ":" + std::to_string(lineNumber + 1) + ": line longer than " +
+                        std::to_string(kMaxEntryBytes) + " bytes");
+    }
+  }
+  if (!pending.empty()) parseLine(pending);
+  if (entries == 0) throw ImportError(path + ": no entries");
+}
+
+}  // namespace zefirano::import

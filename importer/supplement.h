@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reading a supplement: a plain-text dictionary in UTF-8, one line an English part.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zefirano::import {
+
+// One line of a supplement: "ENGLISH == italiano; altro senso".
+struct SupplementEntry {
+  std::string english;               // UTF-8
+  std::vector<std::string> italian;  // UTF-8, one a sense, in the order written
+  std::size_t line = 0;              // from 1
+};
+
+// Parses one line of a supplement (without its line end). Returns false for a blank line or a
+// comment (first character other than a blank '#'); throws ImportError "reason" (without file
+// and line) for a malformed one: invalid UTF-8, a character outside Windows-1252, a control
+// character, a missing separator " == ", an empty English part or sense.
+bool parseSupplementLine(std::string_view line, SupplementEntry& entry);
+
+// Reads the supplement at path and calls onEntry for each entry, in the order of the file. A line
+// may end LF or CR LF. Throws ImportError "path:line: reason" for a malformed line, and
+// "path: reason" for a file that cannot be read or holds no entry.
+void readSupplement(const std::string& path,
+                    const std::function<void(const SupplementEntry&)>& onEntry);
+
+}  // namespace zefirano::import
