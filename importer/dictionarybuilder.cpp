@@ -189,8 +189,6 @@ void DictionaryBuilder::addTranslations(std::string_view english,
 
 std::map<std::string, std::size_t> DictionaryBuilder::write(int folderFd,
                                                             const std::string& folderName) const {
-  const DictionaryFolder names(".");
-  const auto nameOf = [&](std::string_view initial) { return names.filePath(initial).substr(2); };
   std::map<std::string, std::size_t> perFile;
   const auto finish = [&](OutputFile& file, const std::string& name) {
     file.close();
@@ -201,7 +199,7 @@ std::map<std::string, std::size_t> DictionaryBuilder::write(int folderFd,
   auto at = entries_.begin();
   while (at != entries_.end()) {
     const char initial = at->first[0];
-    const std::string name = nameOf(std::string_view(&initial, 1));
+    const std::string name = DictionaryFolder::fileName(static_cast<unsigned char>(initial));
     OutputFile file(folderFd, name, folderName + "/" + name);
     std::string line;
     for (; at != entries_.end() && at->first[0] == initial; ++at) {
@@ -224,7 +222,7 @@ std::map<std::string, std::size_t> DictionaryBuilder::write(int folderFd,
   }
   // Every file of the sweep is there, empty where no entry has its initial.
   for (unsigned char initial : kSweepInitials) {
-    const std::string name = nameOf(std::string(1, static_cast<char>(initial)));
+    const std::string name = DictionaryFolder::fileName(initial);
     if (perFile.count(name) != 0) continue;
     OutputFile file(folderFd, name, folderName + "/" + name);
     finish(file, name);

@@ -533,7 +533,7 @@ class TForm1Test : public QObject {
         {"unticked: leading quote stays", false, "\"We", "\"WE", "", "File not found."},
         {"ticked: quoted word", true, "(\"cat!\")", "CAT", "CAT == GATTO", ""},
         {"unticked: quoted word", false, "(\"cat!\")", "(\"CAT", "", "File not found."},
-        {"ticked: typographic apostrophe", true, "\u2018cat\u2019s", "CAT'S", "", ""},
+        {"ticked: typographic apostrophe", true, "\u2018cat\u2019s", "CAT'S", "CAT == GATTO", ""},
         {"unticked: typographic apostrophe", false, "cat\u2019s", "CAT\u2019S", "", ""},
         {"ticked: line break before", true, "\ncat", "CAT", "CAT == GATTO", ""},
         {"unticked: line break before", false, "\ncat", "\r\nCAT", "", "File not found."},

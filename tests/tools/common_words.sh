@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Counts how many of 200 common English words the default dictionary answers.
+# Counts how many of 200 common English words the default dictionary (FreeDict and the
+# project's supplement) answers exactly.
 # Usage: common_words.sh BIN_FOLDER WORD_LIST MINIMUM
 # Exits 77 (skipped) when the default dictionary is the small sample.
 set -euo pipefail
