@@ -60,7 +60,6 @@ std::string where(const std::string& path, std::size_t line) {
 // Reads the index line by line, handing on each entry; the database's own entries are left out.
 void readIndex(const std::string& indexPath, const std::function<void(IndexEntry&)>& onEntry) {
   FileDescriptor fd = openRegularFile(indexPath);
-  std::string pending;
   std::size_t lineNumber = 0;
   const auto parseLine = [&](std::string_view line) {
     ++lineNumber;
@@ -84,19 +83,9 @@ void readIndex(const std::string& indexPath, const std::function<void(IndexEntry
     entry.line = lineNumber;
     onEntry(entry);
   };
-  char chunk[kChunk];
-  for (;;) {
-    const std::size_t n = readSome(fd.get(), chunk, sizeof chunk, indexPath);
-    if (n == 0) break;
-    pending.append(chunk, n);
-    std::size_t begin = 0;
-    for (std::size_t end; (end = pending.find('\n', begin)) != std::string::npos; begin = end + 1)
-      parseLine(std::string_view(pending).substr(begin, end - begin));
-    pending.erase(0, begin);
-    if (pending.size() > kMaxEntryBytes)
-      throw ImportError(where(indexPath, lineNumber + 1) + "malformed index line: too long");
-  }
-  if (!pending.empty()) parseLine(pending);
+  forEachLine(fd.get(), indexPath, kMaxEntryBytes, parseLine, [&](std::size_t line) {
+    throw ImportError(where(indexPath, line) + "malformed index line: too long");
+  });
 }
 
 // The data of a dictionary read from start to end, plain or decompressed.

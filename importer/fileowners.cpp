@@ -72,6 +72,28 @@ std::size_t readSome(int fd, char* buffer, std::size_t size, const std::string& 
   }
 }
 
+void forEachLine(int fd, const std::string& path, std::size_t maxLine,
+                 const std::function<void(std::string_view)>& onLine,
+                 const std::function<void(std::size_t)>& tooLong) {
+  std::string pending;
+  std::size_t lines = 0;
+  char chunk[1 << 16];
+  for (;;) {
+    const std::size_t n = readSome(fd, chunk, sizeof chunk, path);
+    if (n == 0) break;
+    pending.append(chunk, n);
+    std::size_t begin = 0;
+    for (std::size_t end; (end = pending.find('\n', begin)) != std::string::npos; begin = end + 1) {
+      ++lines;
+      onLine(std::string_view(pending).substr(begin, end - begin));
+    }
+    pending.erase(0, begin);
+    // Only a line that has not ended is held: it may not grow without bound.
+    if (pending.size() > maxLine) tooLong(lines + 1);
+  }
+  if (!pending.empty()) onLine(pending);
+}
+
 void writeAll(int fd, std::string_view bytes, const std::string& path) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());

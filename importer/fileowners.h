@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,13 @@ FileDescriptor openRegularFile(const std::string& path, int folderFd = -100);
 
 // Reads up to size bytes, retrying when interrupted; 0 at the end. Throws ImportError for path.
 std::size_t readSome(int fd, char* buffer, std::size_t size, const std::string& path);
+
+// Hands each line of the open file fd (without its LF) to onLine, in order; the last line may
+// lack its LF. A line longer than maxLine bytes ends the reading: tooLong(number of that line)
+// then throws. Throws ImportError for path when reading fails.
+void forEachLine(int fd, const std::string& path, std::size_t maxLine,
+                 const std::function<void(std::string_view)>& onLine,
+                 const std::function<void(std::size_t)>& tooLong);
 
 // Writes every byte, retrying short writes. Throws ImportError naming path.
 void writeAll(int fd, std::string_view bytes, const std::string& path);

@@ -93,22 +93,10 @@ void readSupplement(const std::string& path,
     ++entries;
     onEntry(entry);
   };
-  std::string pending;
-  char chunk[1 << 16];
-  for (;;) {
-    const std::size_t n = readSome(fd.get(), chunk, sizeof chunk, path);
-    if (n == 0) break;
-    pending.append(chunk, n);
-    std::size_t begin = 0;
-    for (std::size_t end; (end = pending.find('\n', begin)) != std::string::npos; begin = end + 1)
-      parseLine(std::string_view(pending).substr(begin, end - begin));
-    pending.erase(0, begin);
-    if (pending.size() > kMaxEntryBytes) {
-      throw ImportError(path + ":" + std::to_string(lineNumber + 1) + ": line longer than " +
-                        std::to_string(kMaxEntryBytes) + " bytes");
-    }
-  }
-  if (!pending.empty()) parseLine(pending);
+  forEachLine(fd.get(), path, kMaxEntryBytes, parseLine, [&](std::size_t line) {
+    throw ImportError(path + ":" + std::to_string(line) + ": line longer than " +
+                      std::to_string(kMaxEntryBytes) + " bytes");
+  });
   if (entries == 0) throw ImportError(path + ": no entries");
 }
 

@@ -7,23 +7,8 @@
 set -euo pipefail
 
 SAMPLE="$2"
-TITLE='^Zefirano Inglese-Italiano 1.0$'
-failures=0
-
-check() {  # check WHAT EXPECTED ACTUAL
-  if [ "$2" == "$3" ]; then
-    echo "ok: $1"
-  else
-    echo "FAILED: $1"
-    echo "  expected: $(printf %q "$2")"
-    echo "  actual:   $(printf %q "$3")"
-    failures=$((failures + 1))
-  fi
-}
-
-clipboard_in() { printf %s "$1" | xclip -selection clipboard -i; }
-clipboard_out() { xclip -selection clipboard -o 2>/dev/null || true; }
-keys() { xdotool key --clearmodifiers --delay 120 "$@"; sleep 0.3; }
+# shellcheck source=xsession.sh
+source "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
 windows() { xdotool search --onlyvisible --name "$TITLE" 2>/dev/null | wc -l; }
 window_of() { timeout 20 xdotool search --all --sync --onlyvisible --pid "$1" --name "$TITLE" | head -1; }
 focus() { xdotool windowactivate --sync "$1" 2>/dev/null || true; sleep 0.3; }
