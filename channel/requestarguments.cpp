@@ -7,18 +7,6 @@
 
 namespace zefirano {
 
-namespace {
-
-bool isUtf8(std::string_view text) {
-  char32_t c = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    if (!nextUtf8Character(text, i, c)) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 std::optional<Request> requestFromArguments(std::span<const char* const> arguments) {
   std::optional<Request> request;
   bool dictionary = false;

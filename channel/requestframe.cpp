@@ -15,14 +15,6 @@ namespace {
 constexpr std::string_view kMagic = "ZEF";
 constexpr std::size_t kHeaderSize = 8;  // magic, kind, length
 
-bool isUtf8(std::string_view text) {
-  char32_t c = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    if (!nextUtf8Character(text, i, c)) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string encodeRequest(const Request& request) {

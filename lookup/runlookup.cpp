@@ -149,13 +149,6 @@ void runBaseFormPhase(std::string_view query, const std::vector<std::string>& ca
       best = group.places[found];
       bestEntry = std::move(entry);
     }
-    if (best == 0) {
-      // The query's own entry: exactly what the lookup without base forms does.
-      lines.add(bestEntry);
-      progress.setPosition(0);
-      file->close();
-      return;
-    }
     file->close();
   }
   if (best < targets.size()) {

@@ -126,34 +126,6 @@ __attribute__((target("avx2"))) Hit searchAvx2(const char* h, std::size_t n, std
   return searchSse2(h, n, i, needle);
 }
 
-// The same with 64 positions a round, the compares giving bit masks directly.
-__attribute__((target("avx512f,avx512bw"))) Hit searchAvx512(const char* h, std::size_t n,
-                                                             std::size_t from,
-                                                             const std::string& needle) {
-  const std::size_t k = needle.size();
-  const std::size_t reach = k > 1 ? k - 1 : 1;
-  const __m512i first = _mm512_set1_epi8(needle.front());
-  const __m512i last = _mm512_set1_epi8(needle.back());
-  const __m512i carriageReturn = _mm512_set1_epi8('\r');
-  const __m512i lineFeed = _mm512_set1_epi8('\n');
-  const __m512i ctrlZ = _mm512_set1_epi8(LineReader::kCtrlZ);
-  std::size_t i = from;
-  for (; i + reach + 64 <= n; i += 64) {
-    const __m512i a = _mm512_loadu_si512(h + i);
-    const __m512i b = _mm512_loadu_si512(h + i + k - 1);
-    const __m512i next = _mm512_loadu_si512(h + i + 1);
-    const __mmask64 candidates =
-        _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(a, first), b, last);
-    const __mmask64 stray = _kor_mask64(_kandn_mask64(_mm512_cmpeq_epi8_mask(next, lineFeed),
-                                                      _mm512_cmpeq_epi8_mask(a, carriageReturn)),
-                                        _mm512_cmpeq_epi8_mask(a, ctrlZ));
-    if (_kortestz_mask64_u8(candidates, stray)) continue;
-    Hit hit;
-    if (firstHitInBlock(h, i, candidates, stray, needle, hit)) return hit;
-  }
-  return searchAvx2(h, n, i, needle);
-}
-
 #endif
 
 Search searchFor(SubstringFinder::Method method) {
@@ -163,8 +135,6 @@ Search searchFor(SubstringFinder::Method method) {
       return searchSse2;
     case SubstringFinder::Method::kAvx2:
       return searchAvx2;
-    case SubstringFinder::Method::kAvx512:
-      return searchAvx512;
 #endif
     default:
       return searchPlain;
@@ -172,8 +142,7 @@ Search searchFor(SubstringFinder::Method method) {
 }
 
 SubstringFinder::Method bestMethod() {
-  for (auto method : {SubstringFinder::Method::kAvx512, SubstringFinder::Method::kAvx2,
-                      SubstringFinder::Method::kSse2}) {
+  for (auto method : {SubstringFinder::Method::kAvx2, SubstringFinder::Method::kSse2}) {
     if (SubstringFinder::processorHas(method)) return method;
   }
   return SubstringFinder::Method::kPlain;
@@ -200,8 +169,6 @@ bool SubstringFinder::processorHas(Method method) {
       return true;
     case Method::kAvx2:
       return __builtin_cpu_supports("avx2");
-    case Method::kAvx512:
-      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
   }
   return false;
 #else

@@ -9,8 +9,8 @@
 namespace zefirano {
 
 // Finds a fixed needle in haystacks, together with the control bytes that change how lines
-// read. Candidates are found 16, 32 or 64 bytes at a time (SSE2, AVX2 or AVX-512, the best the
-// processor has) by comparing the needle's first and last bytes, then checked in full; this is
+// read. Candidates are found 16 or 32 bytes at a time (SSE2, or AVX2 where the processor
+// has it) by comparing the needle's first and last bytes, then checked in full; this is
 // much faster than glibc's memmem for the short, common needles of queries.
 class SubstringFinder {
  public:
@@ -32,9 +32,9 @@ class SubstringFinder {
 
   const std::string& needle() const { return needle_; }
 
-  // The ways of searching, from byte by byte to 64 bytes at a time; the finder uses the fastest
+  // The ways of searching, from byte by byte to 32 bytes at a time; the finder uses the fastest
   // that the processor has.
-  enum class Method { kPlain, kSse2, kAvx2, kAvx512 };
+  enum class Method { kPlain, kSse2, kAvx2 };
 
   // True when the processor can run method.
   static bool processorHas(Method method);

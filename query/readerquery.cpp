@@ -2,30 +2,18 @@
 #include "query/readerquery.h"
 
 #include "query/cleanquery.h"
+#include "text/stringroutines.h"
 
 namespace zefirano {
 
 bool isReaderEdgeCharacter(unsigned char byte) {
+  // Blanks, and the punctuation that CleanQuery strips at the end.
+  if (byte == ' ' || isTrailingPunctuation(static_cast<char>(byte))) return true;
   switch (byte) {
-    // Blanks and the ends of lines.
-    case ' ':
+    // The ends of lines.
     case '\t':
     case '\r':
     case '\n':
-    // The punctuation that CleanQuery strips at the end.
-    case '!':
-    case '"':
-    case '\'':
-    case '(':
-    case ')':
-    case ',':
-    case '.':
-    case ':':
-    case ';':
-    case '<':
-    case '=':
-    case '>':
-    case '?':
     // Brackets, and the marks that open Spanish and Italian sentences and quotations.
     case '[':
     case ']':

@@ -52,6 +52,14 @@ std::string utf8FromWindows1252(std::string_view bytes) {
   return out;
 }
 
+bool isUtf8(std::string_view text) {
+  char32_t c = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    if (!nextUtf8Character(text, i, c)) return false;
+  }
+  return true;
+}
+
 bool nextUtf8Character(std::string_view utf8, std::size_t& i, char32_t& c) {
   const auto lead = static_cast<unsigned char>(utf8[i]);
   std::size_t length = 0;

@@ -29,4 +29,7 @@ bool nextUtf8Character(std::string_view utf8, std::size_t& i, char32_t& c);
 // Appends the UTF-8 form of one Unicode character.
 void appendUtf8(std::string& out, char32_t c);
 
+// True when text is well-formed UTF-8 throughout.
+bool isUtf8(std::string_view text);
+
 }  // namespace zefirano

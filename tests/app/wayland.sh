@@ -36,8 +36,11 @@ fi
 
 # The client's protocol trace goes to standard error too: the window is up once a buffer is
 # attached to its surface after the toplevel has been titled and configured.
+# --foreground: timeout hands the SIGTERM below to the program alone. Without it, it sends the
+# signal once more to its whole process group, and under load that second one can come after the
+# program has already put the default action back on its way out.
 WAYLAND_DEBUG=client QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$SOCKET" \
-  timeout 60 "$BIN/zefirano" >"$RUNTIME/stdout" 2>"$RUNTIME/stderr" &
+  timeout --foreground 60 "$BIN/zefirano" >"$RUNTIME/stdout" 2>"$RUNTIME/stderr" &
 APP=$!
 up=no
 for _ in $(seq 300); do

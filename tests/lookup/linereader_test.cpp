@@ -139,8 +139,7 @@ struct HitCase {
 
 using Method = SubstringFinder::Method;
 
-const auto kMethods =
-    ::testing::Values(Method::kPlain, Method::kSse2, Method::kAvx2, Method::kAvx512);
+const auto kMethods = ::testing::Values(Method::kPlain, Method::kSse2, Method::kAvx2);
 
 std::string methodName(Method method) {
   switch (method) {
@@ -150,8 +149,6 @@ std::string methodName(Method method) {
       return "Sse2";
     case Method::kAvx2:
       return "Avx2";
-    case Method::kAvx512:
-      return "Avx512";
   }
   return "Unknown";
 }
