@@ -70,7 +70,13 @@ void InstanceChannel::acceptConnections() {
     }
     decoders_.emplace(socket, RequestDecoder());
     connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
-    connect(socket, &QLocalSocket::disconnected, this, [this, socket] { forget(socket); });
+    // A write into a connection the peer has closed aborts the socket, which emits
+    // disconnected at once, inside readFrom: the decoder it reads with is dropped only later,
+    // from the event loop. With the socket as context, the call is dropped if the socket goes
+    // first.
+    connect(
+        socket, &QLocalSocket::disconnected, socket, [this, socket] { forget(socket); },
+        Qt::QueuedConnection);
     QTimer::singleShot(kConnectionTimeoutMs, socket, [socket] { socket->disconnectFromServer(); });
     readFrom(socket);
   }
@@ -89,10 +95,13 @@ void InstanceChannel::readFrom(QLocalSocket* socket) {
       Request request = decoder.takeRequest();
       if (pending_.size() >= kMaxPending) {
         answer(socket, kRequestRefused);
+        if (socket->state() != QLocalSocket::ConnectedState) return;
         continue;
       }
       post(std::move(request));
       answer(socket, kRequestTaken);
+      // The peer went away without reading its answers: what it sent after is dropped.
+      if (socket->state() != QLocalSocket::ConnectedState) return;
     }
     if (!sound) {
       answer(socket, kRequestRefused);

@@ -270,6 +270,43 @@ class DesktopLookupTest : public QObject {
     QCOMPARE(received_.size(), std::size_t(answer.count('K') + 1));
   }
 
+  // Clients that close without reading their answers: the answer then goes into a closed
+  // connection, which Qt aborts while the channel is still reading from it.
+  void clientsThatCloseWithoutReadingLeaveTheChannelWhole_data() {
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<bool>("halfFrameAfter");
+    QTest::newRow("one frame") << 1 << false;
+    QTest::newRow("three frames") << 3 << false;
+    QTest::newRow("forty frames") << 40 << false;
+    QTest::newRow("half a frame") << 0 << true;
+    QTest::newRow("three frames and half a frame") << 3 << true;
+  }
+
+  void clientsThatCloseWithoutReadingLeaveTheChannelWhole() {
+    QFETCH(int, frames);
+    QFETCH(bool, halfFrameAfter);
+    zefirano::InstanceChannel channel(recorder());
+    QVERIFY(channel.listen(path_));
+    std::string bytes;
+    for (int i = 0; i < frames; ++i) bytes += zefirano::encodeRequest({RequestKind::lookUp, "cat"});
+    if (halfFrameAfter) bytes += zefirano::encodeRequest({RequestKind::lookUp, "cat"}).substr(0, 6);
+    for (int client = 0; client < 3; ++client) {
+      const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      std::strncpy(address.sun_path, path_.toUtf8().constData(), sizeof address.sun_path - 1);
+      QCOMPARE(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+      QCOMPARE(::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size()));
+      ::close(fd);
+      QTest::qWait(50);
+    }
+    auto outcomes = sendAll(path_, {{RequestKind::lookUp, "dog"}});
+    QCOMPARE(waitFor(outcomes).at(0), zefirano::SendOutcome::taken);
+    QTRY_VERIFY(!received_.empty() && received_.back().text == "dog");
+    for (std::size_t i = 0; i + 1 < received_.size(); ++i) QCOMPARE(received_[i].text, "cat");
+    QVERIFY(received_.size() <= std::size_t(3 * frames + 1));
+  }
+
   void aStaleSocketIsReplaced() {
     // What a window that crashed leaves: a socket file nobody listens on.
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
