@@ -175,10 +175,30 @@ class DataWindow {
   char chunk_[kChunk];
 };
 
+// The headword as the entry writes it, from its first line "brother‐in‐law /ˈbɹʌðəɹ.../": the
+// index lower-cases it and drops its hyphens and apostrophes. The typographic hyphen U+2010 is
+// written '-'. Empty when the line has no pronunciation after the headword.
+std::string writtenHeadword(std::string_view firstLine) {
+  firstLine = trim(firstLine);
+  const std::size_t slash = firstLine.find(" /");
+  if (slash == 0 || slash == std::string_view::npos || firstLine.back() != '/' ||
+      slash + 2 >= firstLine.size()) {
+    return {};
+  }
+  constexpr std::string_view kHyphen = "\u2010";
+  std::string headword(trim(firstLine.substr(0, slash)));
+  for (std::size_t at; (at = headword.find(kHyphen)) != std::string::npos;) {
+    headword.replace(at, kHyphen.size(), "-");
+  }
+  return headword;
+}
+
 // Splits a body into its senses: the first line is the headword (with its pronunciation), then
-// one sense a line.
+// one sense a line. The headword the first line writes takes the place of the index's.
 void splitBody(std::string_view body, DictdEntry& entry) {
   entry.senses.clear();
+  std::string written = writtenHeadword(body.substr(0, body.find('\n')));
+  if (!written.empty()) entry.headword = std::move(written);
   std::size_t at = body.find('\n');
   while (at != std::string_view::npos && at < body.size()) {
     const std::size_t stop = body.find('\n', at + 1);

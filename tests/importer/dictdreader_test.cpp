@@ -55,6 +55,24 @@ TEST(DictdReader, ReadsHeadwordsAndNumberedSensesFromEitherDataFile) {
   }
 }
 
+// The index lower-cases headwords and drops hyphens and apostrophes; the entry's own first line
+// keeps them, and is the headword wherever it gives a pronunciation.
+TEST(DictdReader, TheHeadwordIsTheOneTheEntryWrites) {
+  TempFolder temp;
+  const std::string index = writeDictd(temp, "d",
+                                       {{"brotherinlaw", "brother\u2010in\u2010law /b/\ncognato"},
+                                        {"laia", "L'Aia /l/\nThe Hague"},
+                                        {"allestero", "all'estero /a/\nabroad"},
+                                        {"cat", "cat\ngatto"},
+                                        {"dog", "dog /\ncane"},
+                                        {"bee", " /x/\nape"}},
+                                       false);
+  std::vector<std::string> headwords;
+  for (const DictdEntry& entry : readAll(index)) headwords.push_back(entry.headword);
+  EXPECT_EQ(headwords, (std::vector<std::string>{"brother-in-law", "L'Aia", "all'estero", "cat",
+                                                 "dog", "bee"}));
+}
+
 TEST(DictdReader, EntriesThatComeBackInTheDataAreReadToo) {
   for (bool compressed : {false, true}) {
     TempFolder temp;

@@ -1,0 +1,316 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The team's dictionary, written by hand: every line well formed and in its place, its Italian
+// spelt as the Italian Hunspell dictionary spells it, its English headwords real English, and
+// every word of its list covered. Words a dictionary lacks stand in an allow-list with a reason.
+#include <gtest/gtest.h>
+#include <hunspell/hunspell.hxx>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "importer/importerror.h"
+#include "importer/supplement.h"
+#include "text/windows1252.h"
+
+namespace zefirano {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Line {
+  std::string file;  // A.txt
+  std::size_t number = 0;
+  std::string headword;
+  std::vector<std::string> senses;
+
+  std::string place() const { return file + ":" + std::to_string(number); }
+};
+
+std::string environment(const char* name, const char* fallback) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : fallback;
+}
+
+std::vector<std::string> readLines(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw std::runtime_error("cannot read " + path.string());
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  return lines;
+}
+
+// The words of an allow-list ("word # reason"); a line without a reason is reported.
+std::set<std::string> readAllowList(const fs::path& path, std::vector<std::string>& problems) {
+  std::set<std::string> words;
+  if (!fs::exists(path)) return words;
+  std::size_t number = 0;
+  for (const std::string& line : readLines(path)) {
+    ++number;
+    if (line.empty() || line.front() == '#') continue;
+    const std::size_t hash = line.find(" # ");
+    const std::string word = line.substr(0, hash);
+    if (hash == std::string::npos || line.find_first_not_of(' ', hash + 3) == std::string::npos) {
+      problems.push_back(path.filename().string() + ":" + std::to_string(number) +
+                         ": no reason given for '" + word + "'");
+    }
+    if (!words.insert(word).second) {
+      problems.push_back(path.filename().string() + ":" + std::to_string(number) + ": '" + word +
+                         "' listed twice");
+    }
+  }
+  return words;
+}
+
+bool isLetter(char32_t c) {
+  return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') ||
+         (c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7) || c == U'Œ' || c == U'œ' ||
+         c == U'Š' || c == U'š' || c == U'Ž' || c == U'ž' || c == U'Ÿ';
+}
+
+// The words of a text as the spelling check takes them: runs of letters, an apostrophe inside a
+// word or at its end kept (all'estero, un po'), the typographic ’ written as '.
+std::vector<std::string> wordsOf(std::string_view utf8) {
+  std::vector<std::string> words;
+  std::string word;
+  char32_t c = 0;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::size_t at = i;
+    if (!nextUtf8Character(utf8, i, c)) break;
+    if (isLetter(c)) {
+      word.append(utf8.substr(at, i - at));
+    } else if ((c == U'\'' || c == U'’') && !word.empty() && word.back() != '\'') {
+      word += '\'';
+    } else if (!word.empty()) {
+      words.push_back(word);
+      word.clear();
+    }
+  }
+  if (!word.empty()) words.push_back(word);
+  return words;
+}
+
+std::string lowerAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+// Lists problems, at most a screenful, with their count.
+std::string summary(const std::vector<std::string>& problems) {
+  std::ostringstream text;
+  text << problems.size() << " problem(s):\n";
+  for (std::size_t i = 0; i < problems.size() && i < 60; ++i) text << "  " << problems[i] << "\n";
+  return text.str();
+}
+
+class EntriesTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = environment("ZEFIRANO_ENTRIES", "");
+    lines_.clear();
+    readProblems_.clear();
+    if (folder_.empty()) return;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+      const std::string name = entry.path().filename().string();
+      if (name.size() == 5 && name.substr(1) == ".txt" && name[0] >= 'A' && name[0] <= 'Z') {
+        files.push_back(entry.path());
+      }
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path& path : files) {
+      std::size_t number = 0;
+      for (const std::string& text : readLines(path)) {
+        ++number;
+        Line line{path.filename().string(), number, {}, {}};
+        import::SupplementEntry entry;
+        try {
+          if (!import::parseSupplementLine(text, entry)) continue;
+        } catch (const import::ImportError& error) {
+          readProblems_.push_back(line.place() + ": " + error.what());
+          continue;
+        }
+        line.headword = entry.english;
+        line.senses = entry.italian;
+        lines_.push_back(std::move(line));
+      }
+    }
+  }
+
+  void SetUp() override {
+    if (folder_.empty()) GTEST_SKIP() << "ZEFIRANO_ENTRIES is not set";
+  }
+
+  static std::unique_ptr<Hunspell> hunspell(const std::string& language) {
+    const fs::path base = fs::path(environment("ZEFIRANO_HUNSPELL", "/usr/share/hunspell")) / language;
+    const std::string aff = base.string() + ".aff";
+    const std::string dic = base.string() + ".dic";
+    if (!fs::exists(aff) || !fs::exists(dic)) return nullptr;
+    return std::make_unique<Hunspell>(aff.c_str(), dic.c_str());
+  }
+
+  static inline fs::path folder_;
+  static inline std::vector<Line> lines_;
+  static inline std::vector<std::string> readProblems_;
+};
+
+TEST_F(EntriesTest, EveryLineIsWellFormedAndInItsPlace) {
+  std::vector<std::string> problems = readProblems_;
+  ASSERT_GT(lines_.size(), 0u);
+  static const std::regex headword("[A-Z0-9][A-Z0-9 '.\\-]*[A-Z0-9.']|[A-Z]");
+  std::map<std::string, std::string> seen;
+  const Line* previous = nullptr;
+  for (const Line& line : lines_) {
+    if (!std::regex_match(line.headword, headword) ||
+        line.headword.find("  ") != std::string::npos) {
+      problems.push_back(line.place() + ": headword '" + line.headword + "'");
+    }
+    if (line.file[0] != line.headword[0]) {
+      problems.push_back(line.place() + ": " + line.headword + " belongs in " +
+                         line.headword.substr(0, 1) + ".txt");
+    }
+    if (const auto [at, fresh] = seen.emplace(line.headword, line.place()); !fresh) {
+      problems.push_back(line.place() + ": " + line.headword + " also at " + at->second);
+    }
+    if (previous != nullptr && previous->file == line.file && !(previous->headword < line.headword)) {
+      problems.push_back(line.place() + ": " + line.headword + " out of order after " +
+                         previous->headword);
+    }
+    previous = &line;
+    // No item twice within a line: senses split at "; ", then at ", ", ignoring case.
+    std::set<std::string> items;
+    for (const std::string& sense : line.senses) {
+      std::size_t begin = 0;
+      for (;;) {
+        const std::size_t comma = sense.find(", ", begin);
+        const std::string item = sense.substr(begin, comma - begin);
+        if (item.empty() || item.front() == ' ' || item.back() == ' ') {
+          problems.push_back(line.place() + ": blanks or an empty item in '" + sense + "'");
+        } else if (!items.insert(lowerAscii(item)).second) {
+          problems.push_back(line.place() + ": '" + item + "' twice");
+        }
+        if (comma == std::string::npos) break;
+        begin = comma + 2;
+      }
+    }
+  }
+  EXPECT_TRUE(problems.empty()) << summary(problems);
+}
+
+TEST_F(EntriesTest, ItalianIsSpeltAsHunspellSpellsIt) {
+  const std::unique_ptr<Hunspell> italian = hunspell("it_IT");
+  if (!italian) GTEST_SKIP() << "the Italian Hunspell dictionary (hunspell-it) is not installed";
+  std::vector<std::string> problems;
+  const std::set<std::string> allowed = readAllowList(folder_ / "allow-italian.txt", problems);
+  std::set<std::string> checked;
+  std::set<std::string> used;
+  for (const Line& line : lines_) {
+    for (const std::string& sense : line.senses) {
+      for (const std::string& word : wordsOf(sense)) {
+        if (allowed.count(word) > 0) {
+          used.insert(word);
+          continue;
+        }
+        if (!checked.insert(word).second) continue;
+        if (!italian->spell(word)) problems.push_back(line.place() + ": " + word);
+      }
+    }
+  }
+  // The allow-list stays honest: no word Hunspell knows, none that no entry uses.
+  for (const std::string& word : allowed) {
+    if (used.count(word) == 0) problems.push_back("allow-italian.txt: '" + word + "' is unused");
+    else if (italian->spell(word)) problems.push_back("allow-italian.txt: '" + word + "' is known");
+  }
+  EXPECT_TRUE(problems.empty()) << summary(problems);
+}
+
+TEST_F(EntriesTest, HeadwordsAreEnglish) {
+  const std::unique_ptr<Hunspell> american = hunspell("en_US");
+  const std::unique_ptr<Hunspell> british = hunspell("en_GB");
+  if (!american || !british) {
+    GTEST_SKIP() << "the English Hunspell dictionaries (hunspell-en-us, hunspell-en-gb) are missing";
+  }
+  std::vector<std::string> problems;
+  const std::set<std::string> allowed = readAllowList(folder_ / "allow-english.txt", problems);
+  // WordNet's lemmas, where WordNet is installed.
+  std::set<std::string> lemmas;
+  const fs::path wordnet = environment("ZEFIRANO_WORDNET", "/usr/share/wordnet");
+  for (const char* part : {"noun", "verb", "adj", "adv"}) {
+    const fs::path index = wordnet / (std::string("index.") + part);
+    if (!fs::exists(index)) continue;
+    for (const std::string& line : readLines(index)) {
+      if (!line.empty() && line.front() != ' ') lemmas.insert(line.substr(0, line.find(' ')));
+    }
+  }
+  const auto known = [&](const std::string& word) {
+    std::string capitalised = lowerAscii(word);
+    capitalised[0] = static_cast<char>(capitalised[0] - 'a' + 'A');
+    for (const std::string& form : {lowerAscii(word), capitalised, word}) {
+      if (american->spell(form) || british->spell(form)) return true;
+    }
+    return false;
+  };
+  for (const Line& line : lines_) {
+    if (allowed.count(line.headword) > 0) continue;
+    std::string lemma = lowerAscii(line.headword);
+    std::replace(lemma.begin(), lemma.end(), ' ', '_');
+    if (lemmas.count(lemma) > 0) continue;
+    const std::vector<std::string> words = wordsOf(line.headword);
+    if (words.empty() || !std::all_of(words.begin(), words.end(), known)) {
+      problems.push_back(line.place() + ": " + line.headword);
+    }
+  }
+  EXPECT_TRUE(problems.empty()) << summary(problems);
+}
+
+TEST_F(EntriesTest, EveryWordOfTheListHasAnEntry) {
+  std::set<std::string> headwords;
+  for (const Line& line : lines_) headwords.insert(line.headword);
+  std::vector<std::string> problems;
+  std::size_t listed = 0;
+  for (const std::string& line : readLines(folder_ / "words.txt")) {
+    if (line.empty() || line.front() == '#') continue;
+    ++listed;
+    const std::string word = line.substr(0, line.find('\t'));
+    if (headwords.count(word) == 0) problems.push_back("words.txt: no entry for " + word);
+  }
+  EXPECT_GT(listed, 0u);
+  EXPECT_TRUE(problems.empty()) << summary(problems);
+}
+
+// The first sense of the commonest words is the one a reader needs.
+TEST_F(EntriesTest, CommonWordsLeadWithTheirMainSense) {
+  struct Case {
+    const char* headword;
+    const char* first;
+  };
+  const Case cases[] = {
+      {"THE", "il"},       {"BE", "essere"},       {"SEE", "vedere"},   {"ALL", "tutto"},
+      {"GREAT", "grande"}, {"LITTLE", "piccolo"},  {"STAND", "stare in piedi"},
+      {"STORY", "storia"}, {"CHANGE", "cambiare"}, {"FIND", "trovare"}, {"NEW", "nuovo"},
+      {"HOUSE", "casa"},   {"ITALIAN", "italiano"}, {"LONDON", "Londra"},
+  };
+  std::map<std::string, const Line*> byHeadword;
+  for (const Line& line : lines_) byHeadword[line.headword] = &line;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.headword);
+    const auto found = byHeadword.find(c.headword);
+    ASSERT_NE(found, byHeadword.end());
+    const std::string first = found->second->senses.front();
+    EXPECT_EQ(first.substr(0, first.find(", ")), c.first);
+  }
+}
+
+}  // namespace
+}  // namespace zefirano
