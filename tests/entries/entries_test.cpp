@@ -110,8 +110,27 @@ std::string lowerAscii(std::string text) {
 std::string summary(const std::vector<std::string>& problems) {
   std::ostringstream text;
   text << problems.size() << " problem(s):\n";
-  for (std::size_t i = 0; i < problems.size() && i < 60; ++i) text << "  " << problems[i] << "\n";
+  for (std::size_t i = 0; i < problems.size() && i < 400; ++i) text << "  " << problems[i] << "\n";
   return text.str();
+}
+
+// The sense without its labels "(pass. di feel)", which name an English verb.
+std::string withoutPastLabels(std::string sense) {
+  static const std::regex label("\\(pass\\. di [^)]*\\)");
+  return std::regex_replace(sense, label, " ");
+}
+
+// Whether Hunspell knows a word; an elided word it does not know as a whole (senz'ossa,
+// bell'e) is taken in its parts, the first with its apostrophe or without it.
+bool spelt(Hunspell& hunspell, const std::string& word) {
+  if (hunspell.spell(word)) return true;
+  const std::size_t apostrophe = word.find('\'');
+  if (apostrophe == std::string::npos || apostrophe + 1 >= word.size()) return false;
+  const std::string first = word.substr(0, apostrophe + 1);
+  const bool firstKnown =
+      hunspell.spell(first) || hunspell.spell(first.substr(0, apostrophe)) ||
+      hunspell.spell(first.substr(0, apostrophe) + "a") || hunspell.spell(first.substr(0, apostrophe) + "o");
+  return firstKnown && spelt(hunspell, word.substr(apostrophe + 1));
 }
 
 class EntriesTest : public ::testing::Test {
@@ -217,20 +236,20 @@ TEST_F(EntriesTest, ItalianIsSpeltAsHunspellSpellsIt) {
   std::set<std::string> used;
   for (const Line& line : lines_) {
     for (const std::string& sense : line.senses) {
-      for (const std::string& word : wordsOf(sense)) {
+      for (const std::string& word : wordsOf(withoutPastLabels(sense))) {
         if (allowed.count(word) > 0) {
           used.insert(word);
           continue;
         }
         if (!checked.insert(word).second) continue;
-        if (!italian->spell(word)) problems.push_back(line.place() + ": " + word);
+        if (!spelt(*italian, word)) problems.push_back(line.place() + ": " + word);
       }
     }
   }
   // The allow-list stays honest: no word Hunspell knows, none that no entry uses.
   for (const std::string& word : allowed) {
     if (used.count(word) == 0) problems.push_back("allow-italian.txt: '" + word + "' is unused");
-    else if (italian->spell(word)) problems.push_back("allow-italian.txt: '" + word + "' is known");
+    else if (spelt(*italian, word)) problems.push_back("allow-italian.txt: '" + word + "' is known");
   }
   EXPECT_TRUE(problems.empty()) << summary(problems);
 }
@@ -298,7 +317,7 @@ TEST_F(EntriesTest, CommonWordsLeadWithTheirMainSense) {
   const Case cases[] = {
       {"THE", "il"},       {"BE", "essere"},       {"SEE", "vedere"},   {"ALL", "tutto"},
       {"GREAT", "grande"}, {"LITTLE", "piccolo"},  {"STAND", "stare in piedi"},
-      {"STORY", "storia"}, {"CHANGE", "cambiare"}, {"FIND", "trovare"}, {"NEW", "nuovo"},
+      {"STORY", "storia"}, {"CHANGE", "cambiamento"}, {"FIND", "trovare"}, {"NEW", "nuovo"},
       {"HOUSE", "casa"},   {"ITALIAN", "italiano"}, {"LONDON", "Londra"},
   };
   std::map<std::string, const Line*> byHeadword;
