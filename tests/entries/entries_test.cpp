@@ -165,6 +165,42 @@ class EntriesTest : public ::testing::Test {
         lines_.push_back(std::move(line));
       }
     }
+    readCorrections();
+  }
+
+  // The reviewed corrections of FreeDict's lines: "= HEADWORD" (kept), "- HEADWORD # reason"
+  // (dropped) or a line of its own that takes FreeDict's place.
+  static void readCorrections() {
+    corrections_.clear();
+    correctionProblems_.clear();
+    const fs::path path = folder_ / "freedict-corrections.txt";
+    if (!fs::exists(path)) return;
+    std::size_t number = 0;
+    for (const std::string& text : readLines(path)) {
+      ++number;
+      Line line{path.filename().string(), number, {}, {}};
+      if (text.empty() || text.front() == '#') continue;
+      if (text.rfind("= ", 0) == 0) {
+        line.headword = text.substr(2);
+      } else if (text.rfind("- ", 0) == 0) {
+        const std::size_t hash = text.find(" # ");
+        if (hash == std::string::npos || hash + 3 >= text.size()) {
+          correctionProblems_.push_back(line.place() + ": a dropped line needs its reason");
+        }
+        line.headword = text.substr(2, hash - 2);
+      } else {
+        import::SupplementEntry entry;
+        try {
+          import::parseSupplementLine(text, entry);
+        } catch (const import::ImportError& error) {
+          correctionProblems_.push_back(line.place() + ": " + error.what());
+          continue;
+        }
+        line.headword = entry.english;
+        line.senses = entry.italian;
+      }
+      corrections_.push_back(std::move(line));
+    }
   }
 
   void SetUp() override {
@@ -182,6 +218,8 @@ class EntriesTest : public ::testing::Test {
   static inline fs::path folder_;
   static inline std::vector<Line> lines_;
   static inline std::vector<std::string> readProblems_;
+  static inline std::vector<Line> corrections_;
+  static inline std::vector<std::string> correctionProblems_;
 };
 
 TEST_F(EntriesTest, EveryLineIsWellFormedAndInItsPlace) {
@@ -234,7 +272,11 @@ TEST_F(EntriesTest, ItalianIsSpeltAsHunspellSpellsIt) {
   const std::set<std::string> allowed = readAllowList(folder_ / "allow-italian.txt", problems);
   std::set<std::string> checked;
   std::set<std::string> used;
-  for (const Line& line : lines_) {
+  std::vector<const Line*> all;
+  for (const Line& line : lines_) all.push_back(&line);
+  for (const Line& line : corrections_) all.push_back(&line);
+  for (const Line* entry : all) {
+    const Line& line = *entry;
     for (const std::string& sense : line.senses) {
       for (const std::string& word : wordsOf(withoutPastLabels(sense))) {
         if (allowed.count(word) > 0) {
@@ -288,6 +330,26 @@ TEST_F(EntriesTest, HeadwordsAreEnglish) {
     const std::vector<std::string> words = wordsOf(line.headword);
     if (words.empty() || !std::all_of(words.begin(), words.end(), known)) {
       problems.push_back(line.place() + ": " + line.headword);
+    }
+  }
+  EXPECT_TRUE(problems.empty()) << summary(problems);
+}
+
+// Each FreeDict headword the team lacks is reviewed once; a headword the team has needs none.
+TEST_F(EntriesTest, CorrectionsOfFreeDictAreWellFormed) {
+  std::vector<std::string> problems = correctionProblems_;
+  std::set<std::string> team;
+  for (const Line& line : lines_) team.insert(line.headword);
+  std::map<std::string, std::string> seen;
+  for (const Line& line : corrections_) {
+    if (line.headword.empty() || line.headword.front() == ' ' || line.headword.back() == ' ') {
+      problems.push_back(line.place() + ": headword '" + line.headword + "'");
+    }
+    if (const auto [at, fresh] = seen.emplace(line.headword, line.place()); !fresh) {
+      problems.push_back(line.place() + ": " + line.headword + " also at " + at->second);
+    }
+    if (team.count(line.headword) > 0) {
+      problems.push_back(line.place() + ": " + line.headword + " has the team's entry");
     }
   }
   EXPECT_TRUE(problems.empty()) << summary(problems);
