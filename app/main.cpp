@@ -5,11 +5,9 @@
 #include "app/commandline.h"
 #include "app/desktoplookup.h"
 #include "app/instancechannel.h"
-#include "app/tform1.h"
+#include "app/mainwindow.h"
 #include "app/zefiranoapplication.h"
 #include "channel/channelsocket.h"
-
-TForm1* Form1 = nullptr;
 
 int main(int argc, char* argv[]) {
   QStringList arguments;
@@ -30,8 +28,7 @@ int main(int argc, char* argv[]) {
   }
 
   zefirano::ZefiranoApplication application(argc, argv);
-  TForm1 form;
-  Form1 = &form;
+  MainWindow form;
   if (!line.dictionary.isEmpty())
     form.setDictionaryFolder(line.dictionary.toLocal8Bit().toStdString());
   zefirano::InstanceChannel channel(
@@ -42,6 +39,5 @@ int main(int argc, char* argv[]) {
   form.show();
   if (line.request) channel.post(*line.request);
   const int status = application.exec();
-  Form1 = nullptr;
   return status;
 }
