@@ -28,8 +28,7 @@
 #include "app/textpane.h"
 #include "lookup/dictionaryfolder.h"
 #include "lookup/runlookup.h"
-#include "query/cleanquery.h"
-#include "query/readerquery.h"
+#include "query/selectionquery.h"
 #include "text/windows1252.h"
 
 namespace {
@@ -344,9 +343,7 @@ std::string MainWindow::cleanQueryEdit() {
   // The query box holds its text in capitals. With base forms, the selection is cleaned as a
   // reader makes it: quotes and punctuation go at its start too.
   const std::string selection = toWindows1252(queryEdit_->text());
-  const std::string query = zefirano::upperCaseLetters(baseFormAction_->isChecked()
-                                                           ? zefirano::CleanReaderQuery(selection)
-                                                           : zefirano::CleanQuery(selection));
+  const std::string query = zefirano::QueryFromSelection(selection, baseFormAction_->isChecked());
   queryEdit_->setText(fromWindows1252(query));
   return query;
 }

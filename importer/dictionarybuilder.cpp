@@ -11,7 +11,7 @@
 #include "importer/fileowners.h"
 #include "importer/importerror.h"
 #include "lookup/dictionaryfolder.h"
-#include "query/cleanquery.h"
+#include "query/selectionquery.h"
 #include "text/windows1252.h"
 
 namespace zefirano::import {
@@ -125,7 +125,7 @@ std::string DictionaryBuilder::toWindows1252(std::string_view utf8) {
 void DictionaryBuilder::add(std::string_view englishUtf8, std::string_view italianUtf8,
                             std::size_t line, std::uint32_t part) {
   // The English part as a user's selection becomes a query, so that the lookup finds it.
-  const std::string english = upperCaseLetters(CleanQuery(toWindows1252(englishUtf8)));
+  const std::string english = QueryFromSelection(toWindows1252(englishUtf8));
   std::string italian(trim(toWindows1252(italianUtf8)));
   // A slash names no file, and a blank at the start cannot be selected on its own.
   if (english.empty() || italian.empty() || english[0] == '/' || english[0] == ' ') {

@@ -12,8 +12,7 @@
 
 #include "lookup/ioerror.h"
 #include "lookup/runlookup.h"
-#include "query/cleanquery.h"
-#include "query/readerquery.h"
+#include "query/selectionquery.h"
 #include "text/windows1252.h"
 #include "zefirano/version.h"
 
@@ -195,9 +194,7 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
 
   const std::string selection = zefirano::windows1252FromUtf8(arguments.selection);
-  const std::string query =
-      zefirano::upperCaseLetters(arguments.baseForms ? zefirano::CleanReaderQuery(selection)
-                                                     : zefirano::CleanQuery(selection));
+  const std::string query = zefirano::QueryFromSelection(selection, arguments.baseForms);
   if (query.empty()) return kNotFound;
 
   PrintedLines lines;
