@@ -7,6 +7,7 @@
 #include "app/instancechannel.h"
 #include "app/mainwindow.h"
 #include "app/zefiranoapplication.h"
+#include "base/commandline.h"
 #include "channel/channelsocket.h"
 
 int main(int argc, char* argv[]) {
@@ -16,15 +17,17 @@ int main(int argc, char* argv[]) {
   if (line.exitStatus) {
     std::fputs(line.output.toLocal8Bit().constData(), stdout);
     std::fputs(line.errors.toLocal8Bit().constData(), stderr);
-    return std::fflush(stdout) == 0 ? *line.exitStatus : 1;
+    return zefirano::cli::closeStandardOutput() == 0 ? *line.exitStatus : 1;
   }
   const std::string channelPath = zefirano::channelPathForThisSession();
   if (line.request) {
     // The window already open for this user and display takes the lookup, also one opened
     // since the command started.
-    if (const auto status = zefirano::handToOpenWindow(channelPath, *line.request)) {
-      return *status;
+    const zefirano::HandOver handOver = zefirano::handToOpenWindow(channelPath, *line.request);
+    if (!handOver.message.empty()) {
+      zefirano::cli::printError(zefirano::cli::kLauncherProgram, handOver.message);
     }
+    if (handOver.exitStatus) return *handOver.exitStatus;
   }
 
   zefirano::ZefiranoApplication application(argc, argv);

@@ -26,6 +26,8 @@
 #include "app/resizerpanel.h"
 #include "app/segmentedprogressbar.h"
 #include "app/textpane.h"
+#include "base/programfolder.h"
+#include "forms/baseforms.h"
 #include "lookup/dictionaryfolder.h"
 #include "lookup/runlookup.h"
 #include "query/selectionquery.h"
@@ -317,6 +319,9 @@ void MainWindow::lookUpQueryShowingErrors() {
 zefirano::LookupOptions MainWindow::lookupOptions() const {
   zefirano::LookupOptions options;
   options.baseForms = baseFormAction_->isChecked();
+  options.baseFormCandidates = [](std::string_view query) {
+    return zefirano::BaseFormCandidates(query);
+  };
   return options;
 }
 

@@ -20,6 +20,7 @@
 #include "app/mainwindow.h"
 #include "app/textpane.h"
 #include "app/zefiranoapplication.h"
+#include "base/programfolder.h"
 #include "bench/dictgen.h"
 #include "lookup/runlookup.h"
 

@@ -12,23 +12,18 @@
 #include "importer/importerror.h"
 #include "lookup/dictionaryfolder.h"
 #include "query/selectionquery.h"
+#include "text/stringroutines.h"
 #include "text/windows1252.h"
 
 namespace zefirano::import {
 namespace {
-
-std::string_view trim(std::string_view text) {
-  const std::size_t begin = text.find_first_not_of(" \t\r");
-  if (begin == std::string_view::npos) return {};
-  return text.substr(begin, text.find_last_not_of(" \t\r") - begin + 1);
-}
 
 std::vector<std::string_view> splitAlternatives(std::string_view sense) {
   std::vector<std::string_view> parts;
   std::size_t begin = 0;
   for (;;) {
     const std::size_t comma = sense.find(", ", begin);
-    const std::string_view part = trim(sense.substr(begin, comma - begin));
+    const std::string_view part = Trim(sense.substr(begin, comma - begin), kDictdBlanks);
     if (!part.empty()) parts.push_back(part);
     if (comma == std::string_view::npos) break;
     begin = comma + 2;
@@ -59,7 +54,7 @@ class OutputFile {
   void close() {
     flush();
     if (::fsync(fd_.get()) != 0) throw systemError(shownPath_, errno);
-    if (::close(fd_.release()) != 0) throw systemError(shownPath_, errno);
+    if (fd_.close() != 0) throw systemError(shownPath_, errno);
   }
   std::size_t lines = 0;
 
@@ -126,7 +121,7 @@ void DictionaryBuilder::add(std::string_view englishUtf8, std::string_view itali
                             std::size_t line, std::uint32_t part) {
   // The English part as a user's selection becomes a query, so that the lookup finds it.
   const std::string english = QueryFromSelection(toWindows1252(englishUtf8));
-  std::string italian(trim(toWindows1252(italianUtf8)));
+  std::string italian(Trim(toWindows1252(italianUtf8), kDictdBlanks));
   // A slash names no file, and a blank at the start cannot be selected on its own.
   if (english.empty() || italian.empty() || english[0] == '/' || english[0] == ' ') {
     ++counts_.skippedEntries;
@@ -209,7 +204,7 @@ std::map<std::string, std::size_t> DictionaryBuilder::write(int folderFd,
         return std::tie(a->entry, a->part) < std::tie(b->entry, b->part);
       });
       line = at->first;
-      line += " == ";
+      line += kSeparator;
       for (std::size_t i = 0; i < ordered.size(); ++i) {
         if (i > 0) line += "; ";
         line += ordered[i]->text;

@@ -18,6 +18,7 @@
 #include <filesystem>
 
 #include "importer/importerror.h"
+#include "lookup/dictionaryfolder.h"
 
 namespace zefirano::import {
 namespace {
@@ -32,12 +33,6 @@ struct PendingFolder {
   char name[NAME_MAX + 1] = {};
 };
 PendingFolder pending;
-
-bool isOurName(const char* name) {
-  const std::size_t length = std::strlen(name);
-  return length >= 7 && std::strncmp(name, "ei_", 3) == 0 &&
-         std::strcmp(name + length - 4, ".txt") == 0;
-}
 
 // Removes the dictionary files of the folder `name` in parentFd, then the folder. Only system
 // calls, so that a signal handler may call it; false (errno set) when something stays.
@@ -57,7 +52,8 @@ bool removeFolderOfDictionaryFiles(int parentFd, const char* name) {
       struct stat status {};
       const bool regular = ::fstatat(fd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
                            S_ISREG(status.st_mode);
-      if (!regular || !isOurName(entry->d_name) || ::unlinkat(fd, entry->d_name, 0) != 0) {
+      if (!regular || !DictionaryFolder::isFileName(entry->d_name) ||
+          ::unlinkat(fd, entry->d_name, 0) != 0) {
         if (savedError == 0) savedError = regular ? errno : ENOTEMPTY;
         removedAll = false;
       }
@@ -98,10 +94,6 @@ std::string realPath(const std::string& path) {
 }
 
 }  // namespace
-
-bool isDictionaryFileName(std::string_view name) {
-  return name.size() >= 7 && name.substr(0, 3) == "ei_" && name.substr(name.size() - 4) == ".txt";
-}
 
 void installInterruptCleanup() {
   struct sigaction action {};
@@ -183,7 +175,7 @@ bool OutputFolder::checkReplaceable() const {
     const std::string_view entryName = entry->d_name;
     if (entryName == "." || entryName == "..") continue;
     struct stat entryStatus {};
-    if (!isDictionaryFileName(entryName) ||
+    if (!DictionaryFolder::isFileName(entryName) ||
         ::fstatat(::dirfd(folder), entry->d_name, &entryStatus, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISREG(entryStatus.st_mode)) {
       foreign = entryName;

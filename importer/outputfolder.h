@@ -10,9 +10,6 @@
 
 namespace zefirano::import {
 
-// Returns true for the name of a file that the importer writes: "ei_", anything, ".txt".
-bool isDictionaryFileName(std::string_view name);
-
 // Removes SIGINT's and SIGTERM's victims: once installed, a temporary folder of an import that
 // is under way is removed before the process ends on either signal.
 void installInterruptCleanup();

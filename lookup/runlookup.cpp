@@ -203,13 +203,6 @@ std::pair<std::string_view, std::string_view> headwordSplit(std::string_view lin
 }
 
 void RunLookup(std::string_view query, bool sweep, const DictionaryFolder& folder,
-               ResultLines& lines, ProgressSink& progress, std::size_t bufferSize) {
-  LookupOptions options;
-  options.bufferSize = bufferSize;
-  RunLookup(query, sweep, folder, lines, progress, options);
-}
-
-void RunLookup(std::string_view query, bool sweep, const DictionaryFolder& folder,
                ResultLines& lines, ProgressSink& progress, const LookupOptions& options) {
   lines.clear();
   progress.setPosition(0);

@@ -37,6 +37,7 @@
 #include "app/resizerpanel.h"
 #include "app/textpane.h"
 #include "app/zefiranoapplication.h"
+#include "base/programfolder.h"
 #include "lookup/dictionaryfolder.h"
 #include "tests/support/modalbox.h"
 

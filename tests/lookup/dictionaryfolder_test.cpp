@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/programfolder.h"
 #include "lookup/dictionaryfile.h"
 #include "lookup/ioerror.h"
 #include "tests/support/casename.h"
@@ -168,6 +169,16 @@ TEST(IoError, MessagesOfTheTable) {
   EXPECT_STREQ(IoError(4).what(), "Too many open files");
   EXPECT_STREQ(IoError(5).what(), "File access denied");
   EXPECT_STREQ(IoError(32).what(), "I/O error 32");
+}
+
+TEST(DictionaryFolder, IsFileNameTellsTheFolderOwnNames) {
+  for (const char* name : {"ei_A.txt", "ei_.txt", "ei_\xC3\x89.txt", "ei_long name.txt"})
+    EXPECT_TRUE(DictionaryFolder::isFileName(name)) << name;
+  for (const char* name : {"ei_A.txt~", "ei_A.TXT", "EI_A.txt", "ei.txt", "xei_A.txt", "A.txt"})
+    EXPECT_FALSE(DictionaryFolder::isFileName(name)) << name;
+  // Every name the folder gives passes.
+  for (unsigned char initial : kSweepInitials)
+    EXPECT_TRUE(DictionaryFolder::isFileName(DictionaryFolder::fileName(initial))) << initial;
 }
 
 }  // namespace
