@@ -103,7 +103,8 @@ bool openCandidateFile(const DictionaryFolder& folder, unsigned char initial,
     return true;
   } catch (const IoError& error) {
     // An initial that no file name can hold (the NUL byte, '/') names no file either.
-    if (error.number() == IoError::kFileNotFound || error.number() == IoError::kInvalidFilename) {
+    if (error.kind() == IoError::Kind::fileNotFound ||
+        error.kind() == IoError::Kind::invalidFilename) {
       return false;
     }
     throw;

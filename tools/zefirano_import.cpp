@@ -10,6 +10,7 @@
 
 #include "base/commandline.h"
 #include "importer/importrun.h"
+#include "importer/interruptcleanup.h"
 #include "importer/outputfolder.h"
 #include "zefirano/version.h"
 
