@@ -31,6 +31,7 @@
 #include "app/zefiranoapplication.h"
 #include "channel/channelsocket.h"
 #include "tests/support/modalbox.h"
+#include "zefirano/version.h"
 
 Q_DECLARE_METATYPE(std::optional<zefirano::Request>)
 
@@ -173,11 +174,10 @@ class DesktopLookupTest : public QObject {
     QTest::addColumn<int>("exitStatus");
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("errors");
-    QTest::newRow("version") << QStringList{"--version"} << 0 << "zefirano 1.1.0\n"
-                             << "";
-    QTest::newRow("version after a Qt option")
-        << QStringList{"-platform", "xcb", "--version"} << 0 << "zefirano 1.1.0\n"
-        << "";
+    QTest::newRow("version") << QStringList{"--version"} << 0
+                             << QString("zefirano " ZEFIRANO_VERSION "\n") << "";
+    QTest::newRow("version after a Qt option") << QStringList{"-platform", "xcb", "--version"} << 0
+                                               << QString("zefirano " ZEFIRANO_VERSION "\n") << "";
     QTest::newRow("unknown option")
         << QStringList{"--bogus"} << 64 << ""
         << "zefirano: unknown option '--bogus'\nTry 'zefirano --help' for more information.\n";
