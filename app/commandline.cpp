@@ -3,15 +3,19 @@
 
 #include <QCommandLineParser>
 
+#include "app/errorbox.h"
+#include "base/commandline.h"
 #include "zefirano/version.h"
 
 namespace zefirano {
 
 namespace {
 
+namespace cli = zefirano::cli;
+
 const char kHelp[] =
     "Usage: zefirano [OPTION]...\n"
-    "Opens the English-Italian dictionary window \"Zefirano Inglese-Italiano 1.0\".\n"
+    "Opens the English-Italian dictionary window \"%1\".\n"
     "\n"
     "  -d, --dictionary DIR  use the dictionary folder DIR (default: dizionari beside\n"
     "                          the program)\n"
@@ -47,9 +51,9 @@ const char* const kQtFlags[] = {"reverse", "widgetcount", "nograb",
 
 CommandLine usageError(const QString& message) {
   CommandLine line;
-  line.exitStatus = kUsageError;
-  line.errors =
-      QStringLiteral("zefirano: %1\nTry 'zefirano --help' for more information.\n").arg(message);
+  line.exitStatus = cli::kUsageError;
+  line.errors = QString::fromStdString(
+      cli::usageErrorText(cli::kLauncherProgram, message.toUtf8().toStdString()));
   return line;
 }
 
@@ -106,7 +110,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
   CommandLine line;
   if (parser.isSet(help)) {
     line.exitStatus = 0;
-    line.output = QString::fromUtf8(kHelp);
+    line.output = QString::fromUtf8(kHelp).arg(QString::fromUtf8(kApplicationTitle));
     return line;
   }
   if (parser.isSet(version)) {

@@ -24,9 +24,6 @@ struct CommandLine {
   std::optional<Request> request;
 };
 
-// The exit status of a usage error.
-inline constexpr int kUsageError = 64;
-
 // Reads the command line (arguments[0] is the program). Qt's own options (-platform, -style,
 // ...) are accepted and left to the application object.
 CommandLine parseCommandLine(const QStringList& arguments);

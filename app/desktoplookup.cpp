@@ -6,7 +6,7 @@
 #include <exception>
 
 #include "app/errorbox.h"
-#include "app/tform1.h"
+#include "app/mainwindow.h"
 
 namespace zefirano {
 
@@ -22,7 +22,7 @@ void bringForward(QWidget* window) {
   window->activateWindow();
 }
 
-void answerRequest(TForm1* form, const Request& request) {
+void answerRequest(MainWindow* form, const Request& request) {
   bringForward(form);
   // The lookup runs here, from the channel, not from a key: its errors are shown here.
   try {

@@ -5,7 +5,7 @@
 #include "channel/requestframe.h"
 
 class QWidget;
-class TForm1;
+class MainWindow;
 
 namespace zefirano {
 
@@ -15,6 +15,6 @@ void bringForward(QWidget* window);
 
 // Brings the window forward and answers the request: looks its text, or the selection, up. An
 // error of the lookup is shown in the error box.
-void answerRequest(TForm1* form, const Request& request);
+void answerRequest(MainWindow* form, const Request& request);
 
 }  // namespace zefirano

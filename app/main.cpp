@@ -5,11 +5,10 @@
 #include "app/commandline.h"
 #include "app/desktoplookup.h"
 #include "app/instancechannel.h"
-#include "app/tform1.h"
+#include "app/mainwindow.h"
 #include "app/zefiranoapplication.h"
+#include "base/commandline.h"
 #include "channel/channelsocket.h"
-
-TForm1* Form1 = nullptr;
 
 int main(int argc, char* argv[]) {
   QStringList arguments;
@@ -18,20 +17,21 @@ int main(int argc, char* argv[]) {
   if (line.exitStatus) {
     std::fputs(line.output.toLocal8Bit().constData(), stdout);
     std::fputs(line.errors.toLocal8Bit().constData(), stderr);
-    return std::fflush(stdout) == 0 ? *line.exitStatus : 1;
+    return zefirano::cli::closeStandardOutput() == 0 ? *line.exitStatus : 1;
   }
   const std::string channelPath = zefirano::channelPathForThisSession();
   if (line.request) {
     // The window already open for this user and display takes the lookup, also one opened
     // since the command started.
-    if (const auto status = zefirano::handToOpenWindow(channelPath, *line.request)) {
-      return *status;
+    const zefirano::HandOver handOver = zefirano::handToOpenWindow(channelPath, *line.request);
+    if (!handOver.message.empty()) {
+      zefirano::cli::printError(zefirano::cli::kLauncherProgram, handOver.message);
     }
+    if (handOver.exitStatus) return *handOver.exitStatus;
   }
 
   zefirano::ZefiranoApplication application(argc, argv);
-  TForm1 form;
-  Form1 = &form;
+  MainWindow form;
   if (!line.dictionary.isEmpty())
     form.setDictionaryFolder(line.dictionary.toLocal8Bit().toStdString());
   zefirano::InstanceChannel channel(
@@ -42,6 +42,5 @@ int main(int argc, char* argv[]) {
   form.show();
   if (line.request) channel.post(*line.request);
   const int status = application.exec();
-  Form1 = nullptr;
   return status;
 }

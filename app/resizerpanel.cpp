@@ -9,12 +9,6 @@
 
 namespace {
 
-// The controls of the layout: named widgets, not the inner parts of Qt's widgets.
-bool isControl(const QObject* object) {
-  return object->isWidgetType() && !object->objectName().isEmpty() &&
-         !object->objectName().startsWith(QStringLiteral("qt_"));
-}
-
 bool hasFont(const QWidget* control) {
   return qobject_cast<const QProgressBar*>(control) == nullptr;
 }
@@ -43,19 +37,19 @@ void ResizerPanel::resizeEvent(QResizeEvent* event) {
   rescale();
 }
 
-void ResizerPanel::capture() {
-  records_.clear();
-  captureChildren(this);
-  captured_ = true;
+void ResizerPanel::addControl(QWidget* control, bool autoSize) {
+  Record record;
+  record.control = control;
+  record.autoSize = autoSize;
+  records_.push_back(record);
 }
 
-void ResizerPanel::captureChildren(QWidget* parent) {
-  const QSize parentSize = parent == this ? designSize_ : parent->size();
-  for (QObject* child : parent->children()) {
-    if (!isControl(child)) continue;
-    auto* control = static_cast<QWidget*>(child);
-    Record record;
-    record.control = control;
+void ResizerPanel::capture() {
+  for (Record& record : records_) {
+    QWidget* control = record.control;
+    if (control == nullptr) continue;
+    const QWidget* parent = control->parentWidget();
+    const QSize parentSize = parent == this ? designSize_ : parent->size();
     if (parentSize.width() > 0 && parentSize.height() > 0) {
       record.rescaled = true;
       record.left = double(control->x()) / parentSize.width();
@@ -69,9 +63,8 @@ void ResizerPanel::captureChildren(QWidget* parent) {
       record.pointsPerWidth = double(control->font().pointSize()) / client.width();
       record.pointsPerHeight = double(control->font().pointSize()) / client.height();
     }
-    records_.push_back(record);
-    captureChildren(control);
   }
+  captured_ = true;
 }
 
 void ResizerPanel::rescale() {
@@ -99,8 +92,7 @@ void ResizerPanel::rescale() {
       control->setFont(font);
     }
     // Labels that fit their text take its size in the new font; their place stays.
-    if (auto* label = qobject_cast<QLabel*>(control);
-        label != nullptr && label->property("autoSize").toBool()) {
+    if (auto* label = qobject_cast<QLabel*>(control); label != nullptr && record.autoSize) {
       label->resize(label->sizeHint());
     }
   }

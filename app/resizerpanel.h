@@ -7,15 +7,21 @@
 #include <QSize>
 #include <vector>
 
-// A client-filling panel that rescales the bounds and fonts of every control inside it whenever
+// A client-filling panel that rescales the bounds and fonts of the controls added to it whenever
 // its size changes. The proportions are captured once, at the first size change, against the
 // designed size for its own children and against the current size for deeper ones; every
-// later layout is computed afresh from them, so resizing never drifts.
+// later layout is computed afresh from them, so resizing never drifts. Controls are rescaled in
+// the order they were added: a control's parent must be added before it (or be the panel).
 class ResizerPanel : public QFrame {
   Q_OBJECT
 
  public:
   ResizerPanel(QSize designSize, QWidget* parent = nullptr);
+
+  // Rescales control, a child of the panel or of a control added before it. With autoSize, a label
+  // takes the size of its text in its new font after each rescaling (its place stays). Controls
+  // are added before the panel's first size change.
+  void addControl(QWidget* control, bool autoSize = false);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -23,6 +29,7 @@ class ResizerPanel : public QFrame {
  private:
   struct Record {
     QPointer<QWidget> control;
+    bool autoSize = false;
     bool rescaled = false;
     double left = 0, top = 0, width = 0, height = 0;
     bool fontRescaled = false;
@@ -30,7 +37,6 @@ class ResizerPanel : public QFrame {
   };
 
   void capture();
-  void captureChildren(QWidget* parent);
   void rescale();
 
   QSize designSize_;

@@ -20,12 +20,10 @@
 
 #include "app/desktoplookup.h"
 #include "app/instancechannel.h"
+#include "app/mainwindow.h"
 #include "app/textpane.h"
-#include "app/tform1.h"
 #include "app/zefiranoapplication.h"
 #include "channel/channelsocket.h"
-
-TForm1* Form1 = nullptr;
 
 namespace {
 
@@ -59,8 +57,7 @@ int main(int argc, char** argv) {
   // reached its display, which a Wayland platform finds in the same folder.
   QTemporaryDir runtime;
   setenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit().constData(), 1);
-  TForm1 form;
-  Form1 = &form;
+  MainWindow form;
   form.setDictionaryFolder(dictionary);
 
   QElapsedTimer clock;
@@ -94,7 +91,7 @@ int main(int argc, char** argv) {
     const double shown = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     sender.waitForFinished(10000);
     const double ended = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-    if (!answered || sender.exitCode() != 0 || form.Memo1->toPlainText().isEmpty()) {
+    if (!answered || sender.exitCode() != 0 || form.resultPane()->toPlainText().isEmpty()) {
       std::fprintf(stderr, "desktop_lookup_bench: no result for %s\n", qPrintable(word));
       return 1;
     }
@@ -111,6 +108,5 @@ int main(int argc, char** argv) {
   lookups.print("start of `zefirano --lookup` to result shown");
   handOver.print("start of `zefirano --lookup` to its end");
   versions.print("`zefirano --version`, whole process");
-  Form1 = nullptr;
   return 0;
 }

@@ -17,19 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/dictdnumber.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string base64Number(std::size_t value) {
-  static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string digits;
-  do {
-    digits.insert(digits.begin(), kDigits[value % 64]);
-    value /= 64;
-  } while (value > 0);
-  return digits;
-}
+using zefirano::testing::base64Number;
 
 // A headword for a number: letters only, so that it spreads over the initials.
 std::string wordFor(std::size_t i) {

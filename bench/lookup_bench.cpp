@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/programfolder.h"
 #include "bench/dictgen.h"
+#include "forms/baseforms.h"
 #include "lookup/runlookup.h"
 
 namespace {

@@ -7,6 +7,7 @@
 // for measuring start-up and peak memory with /usr/bin/time -v.
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -16,15 +17,17 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/mainwindow.h"
 #include "app/textpane.h"
-#include "app/tform1.h"
 #include "app/zefiranoapplication.h"
+#include "base/programfolder.h"
 #include "bench/dictgen.h"
 #include "lookup/runlookup.h"
 
-TForm1* Form1 = nullptr;
-
 namespace {
+
+// The window the benchmarks drive.
+MainWindow* window = nullptr;
 
 // Waits for the first paint of a widget.
 class FirstPaint : public QObject {
@@ -37,27 +40,27 @@ class FirstPaint : public QObject {
 };
 
 void selectInSource(const char* text) {
-  Form1->Memo2->setPlainText(QString::fromLatin1(text));
-  Form1->Memo2->selectAll();
+  window->sourcePane()->setPlainText(QString::fromLatin1(text));
+  window->sourcePane()->selectAll();
 }
 
 // The F2 command alone, and with the repaint that shows its results.
 void windowF2(benchmark::State& state, const char* selection, bool sweep) {
-  Form1->CheckBox1->setChecked(sweep);
+  window->sweepBox()->setChecked(sweep);
   selectInSource(selection);
   const bool paint = state.range(0) != 0;
   for (auto _ : state) {
-    Form1->raduci1Click();
+    window->translateAction()->trigger();
     if (paint) QCoreApplication::processEvents();
   }
-  state.counters["displayed_lines"] = Form1->Memo1->displayedLineCount();
+  state.counters["displayed_lines"] = window->resultPane()->displayedLineCount();
 }
 
 // Repainting the whole window, for comparison.
 void BM_WindowRepaint(benchmark::State& state) {
-  for (auto _ : state) Form1->repaint();
-  state.counters["width"] = Form1->width();
-  state.counters["height"] = Form1->height();
+  for (auto _ : state) window->repaint();
+  state.counters["width"] = window->width();
+  state.counters["height"] = window->height();
 }
 BENCHMARK(BM_WindowRepaint)->Unit(benchmark::kMillisecond);
 
@@ -104,10 +107,10 @@ int main(int argc, char** argv) {
           qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   const bool startupOnly = argc > 1 && std::strcmp(argv[1], "--startup-only") == 0;
   zefirano::ZefiranoApplication application(argc, argv);
-  TForm1 form;
-  Form1 = &form;
+  MainWindow form;
+  window = &form;
   FirstPaint firstPaint;
-  form.Memo2->installEventFilter(&firstPaint);
+  form.sourcePane()->installEventFilter(&firstPaint);
   form.show();
   while (!firstPaint.painted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   std::printf("start-up to first paint: %.1f ms (in process)\n",

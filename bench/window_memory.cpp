@@ -6,6 +6,7 @@
 // Usage: window_memory [LOOKUPS]   (default 1000)
 #include <malloc.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -15,11 +16,9 @@
 #include <fstream>
 #include <string>
 
+#include "app/mainwindow.h"
 #include "app/textpane.h"
-#include "app/tform1.h"
 #include "app/zefiranoapplication.h"
-
-TForm1* Form1 = nullptr;
 
 namespace {
 
@@ -44,25 +43,24 @@ int main(int argc, char** argv) {
   if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
   const int lookups = argc > 1 ? std::atoi(argv[1]) : 1000;
   zefirano::ZefiranoApplication application(argc, argv);
-  TForm1 form;
-  Form1 = &form;
+  MainWindow form;
   form.show();
   QElapsedTimer settle;
   settle.start();
   while (settle.elapsed() < 200) QCoreApplication::processEvents();
-  form.CheckBox1->setChecked(true);
+  form.sweepBox()->setChecked(true);
 
   const QStringList words = {"cat", "a", "education", "qqqz", "the", "e"};
   std::printf("%8s %14s %16s %14s\n", "lookups", "resident_KiB", "heap_in_use_KiB", "result_lines");
   std::printf("%8d %14ld %16.1f %14s\n", 0, residentKiB(), heapInUseKiB(), "-");
   for (int done = 1; done <= lookups; ++done) {
-    form.Memo2->setPlainText(words[done % words.size()]);
-    form.Memo2->selectAll();
-    form.raduci1Click();
+    form.sourcePane()->setPlainText(words[done % words.size()]);
+    form.sourcePane()->selectAll();
+    form.translateAction()->trigger();
     QCoreApplication::processEvents();  // the repaint that shows the results
     if (done == 10 || done % 100 == 0) {
       std::printf("%8d %14ld %16.1f %14d\n", done, residentKiB(), heapInUseKiB(),
-                  form.Memo1->displayedLineCount());
+                  form.resultPane()->displayedLineCount());
     }
   }
   return 0;

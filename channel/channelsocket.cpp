@@ -9,9 +9,10 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "base/filedescriptor.h"
 
 namespace zefirano {
 
@@ -55,20 +56,6 @@ std::string hashed(std::string_view text) {
   for (int shift = 60; shift >= 0; shift -= 4) out += kHex[(hash >> shift) & 0xF];
   return out;
 }
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 using Clock = std::chrono::steady_clock;
 
@@ -127,7 +114,7 @@ std::optional<uid_t> peerUser(int socket) {
 SendOutcome sendRequest(const std::string& path, const Request& request, int timeoutMs) {
   const std::string frame = encodeRequest(request);
   if (path.size() > kMaxPath) return SendOutcome::noInstance;
-  const Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  const FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (socket.get() < 0) return SendOutcome::failed;
   // A window that has stopped taking connections must not hold this process: connect, like
   // send, gives up after the timeout.
@@ -165,20 +152,18 @@ SendOutcome sendRequest(const std::string& path, const Request& request, int tim
   return answer == kRequestRefused ? SendOutcome::refused : SendOutcome::failed;
 }
 
-std::optional<int> handToOpenWindow(const std::string& path, const Request& request) {
+HandOver handToOpenWindow(const std::string& path, const Request& request) {
   switch (sendRequest(path, request, 10000)) {
     case SendOutcome::taken:
-      return 0;
+      return {0, {}};
     case SendOutcome::noInstance:
-      return std::nullopt;
+      return {std::nullopt, {}};
     case SendOutcome::refused:
-      std::fputs("zefirano: the open window refused the lookup (too many waiting)\n", stderr);
-      return 1;
+      return {1, "the open window refused the lookup (too many waiting)"};
     case SendOutcome::failed:
       break;
   }
-  std::fprintf(stderr, "zefirano: the open window does not answer at %s\n", path.c_str());
-  return 1;
+  return {1, "the open window does not answer at " + path};
 }
 
 }  // namespace zefirano

@@ -40,9 +40,16 @@ enum class SendOutcome {
 // Throws std::length_error when the request's text is too long to send.
 SendOutcome sendRequest(const std::string& path, const Request& request, int timeoutMs);
 
-// Hands request to the window that answers at path, waiting up to 10 s. Returns the program's
-// exit status when a window answered: 0 when it took the request, 1 when it refused it or the
-// channel failed (with a message on standard error); nothing when no window answers there.
-std::optional<int> handToOpenWindow(const std::string& path, const Request& request);
+// What handing a request to the open window came to, for the program to report.
+struct HandOver {
+  // The program's exit status when a window answered: 0 when it took the request, 1 when it
+  // refused it or the channel failed; nothing when no window answers, and the program goes on.
+  std::optional<int> exitStatus;
+  // Why the hand-over failed, for standard error; empty when it did not.
+  std::string message;
+};
+
+// Hands request to the window that answers at path, waiting up to 10 s.
+HandOver handToOpenWindow(const std::string& path, const Request& request);
 
 }  // namespace zefirano

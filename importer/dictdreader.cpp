@@ -10,6 +10,7 @@
 
 #include "importer/fileowners.h"
 #include "importer/importerror.h"
+#include "text/stringroutines.h"
 
 namespace zefirano::import {
 namespace {
@@ -23,12 +24,6 @@ struct IndexEntry {
   std::size_t length = 0;
   std::size_t line = 0;
 };
-
-std::string_view trim(std::string_view text) {
-  const std::size_t begin = text.find_first_not_of(" \t\r");
-  if (begin == std::string_view::npos) return {};
-  return text.substr(begin, text.find_last_not_of(" \t\r") - begin + 1);
-}
 
 // Decodes a dictd number: base 64, most significant digit first.
 bool decodeNumber(std::string_view text, std::size_t& value) {
@@ -49,8 +44,8 @@ std::string_view senseText(std::string_view line) {
   std::size_t i = 0;
   while (i < line.size() && line[i] >= '0' && line[i] <= '9') ++i;
   if (i > 0 && i + 1 < line.size() && line[i] == '.' && line[i + 1] == ' ')
-    return trim(line.substr(i + 2));
-  return trim(line);
+    return Trim(line.substr(i + 2), kDictdBlanks);
+  return Trim(line, kDictdBlanks);
 }
 
 std::string where(const std::string& path, std::size_t line) {
@@ -63,17 +58,17 @@ void readIndex(const std::string& indexPath, const std::function<void(IndexEntry
   std::size_t lineNumber = 0;
   const auto parseLine = [&](std::string_view line) {
     ++lineNumber;
-    if (trim(line).empty()) return;
+    if (Trim(line, kDictdBlanks).empty()) return;
     const std::size_t tab1 = line.find('\t');
     const std::size_t tab2 =
         tab1 == std::string_view::npos ? std::string_view::npos : line.find('\t', tab1 + 1);
     IndexEntry entry;
     if (tab2 == std::string_view::npos ||
         !decodeNumber(line.substr(tab1 + 1, tab2 - tab1 - 1), entry.offset) ||
-        !decodeNumber(trim(line.substr(tab2 + 1)), entry.length)) {
+        !decodeNumber(Trim(line.substr(tab2 + 1), kDictdBlanks), entry.length)) {
       throw ImportError(where(indexPath, lineNumber) + "malformed index line");
     }
-    entry.headword = trim(line.substr(0, tab1));
+    entry.headword = Trim(line.substr(0, tab1), kDictdBlanks);
     if (entry.headword.rfind("00database", 0) == 0 || entry.headword.rfind("00-database", 0) == 0)
       return;
     if (entry.length > kMaxEntryBytes) {
@@ -83,7 +78,7 @@ void readIndex(const std::string& indexPath, const std::function<void(IndexEntry
     entry.line = lineNumber;
     onEntry(entry);
   };
-  forEachLine(fd.get(), indexPath, kMaxEntryBytes, parseLine, [&](std::size_t line) {
+  forEachLine(fd, indexPath, kMaxEntryBytes, parseLine, [&](std::size_t line) {
     throw ImportError(where(indexPath, line) + "malformed index line: too long");
   });
 }
@@ -100,7 +95,7 @@ class DataStream {
   }
   const std::string& path() const { return path_; }
   std::size_t read(char* buffer, std::size_t size) {
-    return gz_ ? gz_->read(buffer, size) : readSome(fd_.get(), buffer, size, path_);
+    return gz_ ? gz_->read(buffer, size) : readSome(fd_, buffer, size, path_);
   }
 
  private:

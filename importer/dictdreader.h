@@ -5,12 +5,17 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zefirano::import {
 
 // The largest entry body accepted; a longer one is a malformed entry.
 inline constexpr std::size_t kMaxEntryBytes = 1 << 20;
+
+// What the lines of a dictd dictionary may have around their text: blanks, tabs and the CR of a
+// CR LF line end.
+inline constexpr std::string_view kDictdBlanks = " \t\r";
 
 // One entry of a dictd dictionary: its headword and its senses, in UTF-8.
 struct DictdEntry {

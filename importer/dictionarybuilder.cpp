@@ -1,34 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "importer/dictionarybuilder.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <tuple>
 
 #include "importer/fileowners.h"
 #include "importer/importerror.h"
+#include "importer/outputfile.h"
 #include "lookup/dictionaryfolder.h"
-#include "query/cleanquery.h"
+#include "query/selectionquery.h"
+#include "text/stringroutines.h"
 #include "text/windows1252.h"
 
 namespace zefirano::import {
 namespace {
-
-std::string_view trim(std::string_view text) {
-  const std::size_t begin = text.find_first_not_of(" \t\r");
-  if (begin == std::string_view::npos) return {};
-  return text.substr(begin, text.find_last_not_of(" \t\r") - begin + 1);
-}
 
 std::vector<std::string_view> splitAlternatives(std::string_view sense) {
   std::vector<std::string_view> parts;
   std::size_t begin = 0;
   for (;;) {
     const std::size_t comma = sense.find(", ", begin);
-    const std::string_view part = trim(sense.substr(begin, comma - begin));
+    const std::string_view part = Trim(sense.substr(begin, comma - begin), kDictdBlanks);
     if (!part.empty()) parts.push_back(part);
     if (comma == std::string_view::npos) break;
     begin = comma + 2;
@@ -39,94 +31,16 @@ std::vector<std::string_view> splitAlternatives(std::string_view sense) {
 // Up to this many translations of one English part are searched one by one.
 constexpr std::size_t kLinearSearchLimit = 32;
 
-// Files are written through a buffer of this size.
-constexpr std::size_t kWriteBuffer = 1 << 16;
-
-// One dictionary file being written in the new folder.
-class OutputFile {
- public:
-  OutputFile(int folderFd, std::string name, std::string shownPath)
-      : name_(std::move(name)), shownPath_(std::move(shownPath)) {
-    fd_ = FileDescriptor(
-        ::openat(folderFd, name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-    if (!fd_) throw systemError(shownPath_, errno);
-  }
-  void append(std::string_view bytes) {
-    buffer_.append(bytes);
-    if (buffer_.size() >= kWriteBuffer) flush();
-  }
-  // Writes what is left and makes sure it is on the disk: a lost write is an error.
-  void close() {
-    flush();
-    if (::fsync(fd_.get()) != 0) throw systemError(shownPath_, errno);
-    if (::close(fd_.release()) != 0) throw systemError(shownPath_, errno);
-  }
-  std::size_t lines = 0;
-
- private:
-  void flush() {
-    writeAll(fd_.get(), buffer_, shownPath_);
-    buffer_.clear();
-  }
-  std::string name_;
-  std::string shownPath_;
-  FileDescriptor fd_;
-  std::string buffer_;
-};
-
 }  // namespace
 
 DictionaryBuilder::DictionaryBuilder() = default;
 DictionaryBuilder::~DictionaryBuilder() = default;
 
-std::string DictionaryBuilder::transliterate(char32_t c) {
-  if (!transliterator_)
-    transliterator_ = std::make_unique<Iconv>("WINDOWS-1252//TRANSLIT", "UTF-8");
-  std::string utf8;
-  appendUtf8(utf8, c);
-  std::string result;
-  if (!transliterator_->convert(utf8, result)) return {};
-  // glibc writes '?' for what it cannot transliterate either.
-  if (result.empty() || result == "?") return {};
-  return result;
-}
-
-std::string DictionaryBuilder::toWindows1252(std::string_view utf8) {
-  std::string out;
-  char32_t c = 0;
-  for (std::size_t i = 0; i < utf8.size();) {
-    if (!nextUtf8Character(utf8, i, c)) {
-      ++counts_.dropped;  // a malformed byte
-      continue;
-    }
-    const char byte = windows1252FromUnicode(c);
-    if (byte == '?' && c != U'?') {
-      const std::string written = transliterate(c);
-      if (written.empty()) {
-        ++counts_.dropped;
-      } else {
-        ++counts_.transliterated;
-        for (char t : written) out += t == '=' ? '-' : t;
-      }
-    } else if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) {
-      // Nothing may break the line format: line breaks, controls and equals signs.
-      out += ' ';
-      ++counts_.replaced;
-    } else if (byte == '=') {
-      out += '-';
-      ++counts_.replaced;
-    } else {
-      out += byte;
-    }
-  }
-  return out;
-}
-
 void DictionaryBuilder::add(std::string_view englishUtf8, std::string_view italianUtf8,
                             std::size_t line, std::uint32_t part) {
   // The English part as a user's selection becomes a query, so that the lookup finds it.
-  const std::string english = upperCaseLetters(CleanQuery(toWindows1252(englishUtf8)));
-  std::string italian(trim(toWindows1252(italianUtf8)));
+  const std::string english = QueryFromSelection(toWindows1252(englishUtf8));
+  std::string italian(Trim(toWindows1252(italianUtf8), kDictdBlanks));
   // A slash names no file, and a blank at the start cannot be selected on its own.
   if (english.empty() || italian.empty() || english[0] == '/' || english[0] == ' ') {
     ++counts_.skippedEntries;
@@ -209,7 +123,7 @@ std::map<std::string, std::size_t> DictionaryBuilder::write(int folderFd,
         return std::tie(a->entry, a->part) < std::tie(b->entry, b->part);
       });
       line = at->first;
-      line += " == ";
+      line += kSeparator;
       for (std::size_t i = 0; i < ordered.size(); ++i) {
         if (i > 0) line += "; ";
         line += ordered[i]->text;

@@ -17,18 +17,6 @@ ImportError systemError(const std::string& path, int errorNumber) {
   return ImportError(path + ": " + std::strerror(errorNumber));
 }
 
-FileDescriptor::~FileDescriptor() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = other.release();
-  }
-  return *this;
-}
-
 namespace {
 
 // What a file other than a regular one is, for the message that refuses it.
@@ -64,15 +52,14 @@ FileDescriptor openRegularFile(const std::string& path, int folderFd) {
   return fd;
 }
 
-std::size_t readSome(int fd, char* buffer, std::size_t size, const std::string& path) {
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, size);
-    if (n >= 0) return static_cast<std::size_t>(n);
-    if (errno != EINTR) throw systemError(path, errno);
-  }
+std::size_t readSome(const FileDescriptor& fd, char* buffer, std::size_t size,
+                     const std::string& path) {
+  const ssize_t n = fd.read(buffer, size);
+  if (n < 0) throw systemError(path, errno);
+  return static_cast<std::size_t>(n);
 }
 
-void forEachLine(int fd, const std::string& path, std::size_t maxLine,
+void forEachLine(const FileDescriptor& fd, const std::string& path, std::size_t maxLine,
                  const std::function<void(std::string_view)>& onLine,
                  const std::function<void(std::size_t)>& tooLong) {
   std::string pending;

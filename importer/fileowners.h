@@ -10,32 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/filedescriptor.h"
+
 namespace zefirano::import {
 
-// An open file descriptor.
-class FileDescriptor {
- public:
-  FileDescriptor() = default;
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor();
-  FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
-  FileDescriptor& operator=(FileDescriptor&& other) noexcept;
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-  int get() const { return fd_; }
-  explicit operator bool() const { return fd_ >= 0; }
-
-  // Gives up ownership and returns the descriptor.
-  int release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-
- private:
-  int fd_ = -1;
-};
+using zefirano::FileDescriptor;
 
 // Opens the regular file at path for reading, relative to the folder folderFd (AT_FDCWD for the
 // working folder). It never blocks and never reads a byte of anything but a regular file: a
@@ -43,12 +22,13 @@ class FileDescriptor {
 FileDescriptor openRegularFile(const std::string& path, int folderFd = -100);
 
 // Reads up to size bytes, retrying when interrupted; 0 at the end. Throws ImportError for path.
-std::size_t readSome(int fd, char* buffer, std::size_t size, const std::string& path);
+std::size_t readSome(const FileDescriptor& fd, char* buffer, std::size_t size,
+                     const std::string& path);
 
 // Hands each line of the open file fd (without its LF) to onLine, in order; the last line may
 // lack its LF. A line longer than maxLine bytes ends the reading: tooLong(number of that line)
 // then throws. Throws ImportError for path when reading fails.
-void forEachLine(int fd, const std::string& path, std::size_t maxLine,
+void forEachLine(const FileDescriptor& fd, const std::string& path, std::size_t maxLine,
                  const std::function<void(std::string_view)>& onLine,
                  const std::function<void(std::size_t)>& tooLong);
 

@@ -42,7 +42,6 @@ ImportReport runImport(const ImportOptions& options, const std::function<void()>
   const int folder = output.create();
   report.linesPerFile = builder.write(folder, output.temporaryPath());
   output.commit();
-  report.headwords = builder.headwords();
   report.counts = builder.counts();
   report.warnings = output.warnings();
   return report;

@@ -28,7 +28,6 @@ struct ImportOptions {
 struct ImportReport {
   std::map<std::string, std::size_t> linesPerFile;
   std::size_t entriesRead = 0;  // dictd entries and supplement lines
-  std::size_t headwords = 0;
   ImportCounts counts;
   std::vector<std::string> warnings;  // harmless failures, such as an old folder not removed
 };

@@ -3,91 +3,26 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <filesystem>
 
 #include "importer/importerror.h"
+#include "importer/interruptcleanup.h"
+#include "lookup/dictionaryfolder.h"
 
 namespace zefirano::import {
 namespace {
 
 constexpr std::string_view kTemporaryMark = ".zefirano-";
 constexpr std::size_t kRandomPart = 6;  // the XXXXXX of mkdtemp
-
-// The temporary folder that a signal must remove; only what a signal handler may touch.
-struct PendingFolder {
-  volatile sig_atomic_t active = 0;
-  int parentFd = -1;
-  char name[NAME_MAX + 1] = {};
-};
-PendingFolder pending;
-
-bool isOurName(const char* name) {
-  const std::size_t length = std::strlen(name);
-  return length >= 7 && std::strncmp(name, "ei_", 3) == 0 &&
-         std::strcmp(name + length - 4, ".txt") == 0;
-}
-
-// Removes the dictionary files of the folder `name` in parentFd, then the folder. Only system
-// calls, so that a signal handler may call it; false (errno set) when something stays.
-bool removeFolderOfDictionaryFiles(int parentFd, const char* name) {
-  const int fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT;
-  alignas(8) char buffer[8192];
-  bool removedAll = true;
-  int savedError = 0;
-  for (;;) {
-    const long n = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer);
-    if (n <= 0) break;
-    for (long at = 0; at < n;) {
-      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
-      at += entry->d_reclen;
-      if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-      struct stat status {};
-      const bool regular = ::fstatat(fd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-                           S_ISREG(status.st_mode);
-      if (!regular || !isOurName(entry->d_name) || ::unlinkat(fd, entry->d_name, 0) != 0) {
-        if (savedError == 0) savedError = regular ? errno : ENOTEMPTY;
-        removedAll = false;
-      }
-    }
-  }
-  ::close(fd);
-  if (removedAll && ::unlinkat(parentFd, name, AT_REMOVEDIR) == 0) return true;
-  errno = savedError != 0 ? savedError : errno;
-  return false;
-}
-
-extern "C" void removePendingAndDie(int signalNumber) {
-  if (pending.active != 0) removeFolderOfDictionaryFiles(pending.parentFd, pending.name);
-  ::signal(signalNumber, SIG_DFL);
-  ::raise(signalNumber);
-}
-
-// Runs with SIGINT and SIGTERM held back, so that the handler never sees a half-made record.
-template <typename Action>
-void withSignalsBlocked(Action action) {
-  sigset_t held;
-  sigset_t before;
-  sigemptyset(&held);
-  sigaddset(&held, SIGINT);
-  sigaddset(&held, SIGTERM);
-  ::sigprocmask(SIG_BLOCK, &held, &before);
-  action();
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  ::sigprocmask(SIG_SETMASK, &before, nullptr);
-}
 
 std::string realPath(const std::string& path) {
   char* resolved = ::realpath(path.c_str(), nullptr);
@@ -98,20 +33,6 @@ std::string realPath(const std::string& path) {
 }
 
 }  // namespace
-
-bool isDictionaryFileName(std::string_view name) {
-  return name.size() >= 7 && name.substr(0, 3) == "ei_" && name.substr(name.size() - 4) == ".txt";
-}
-
-void installInterruptCleanup() {
-  struct sigaction action {};
-  action.sa_handler = removePendingAndDie;
-  sigemptyset(&action.sa_mask);
-  sigaddset(&action.sa_mask, SIGINT);
-  sigaddset(&action.sa_mask, SIGTERM);
-  ::sigaction(SIGINT, &action, nullptr);
-  ::sigaction(SIGTERM, &action, nullptr);
-}
 
 OutputFolder::OutputFolder(const std::string& path, const std::function<void()>& onWait)
     : shown_(path) {
@@ -160,7 +81,7 @@ OutputFolder::~OutputFolder() {
   if (temporaryName_.empty()) return;
   temporary_ = FileDescriptor();
   removeFolderOfDictionaryFiles(parent_.get(), temporaryName_.c_str());
-  withSignalsBlocked([] { pending.active = 0; });
+  clearPendingFolder();
 }
 
 bool OutputFolder::checkReplaceable() const {
@@ -183,7 +104,7 @@ bool OutputFolder::checkReplaceable() const {
     const std::string_view entryName = entry->d_name;
     if (entryName == "." || entryName == "..") continue;
     struct stat entryStatus {};
-    if (!isDictionaryFileName(entryName) ||
+    if (!DictionaryFolder::isFileName(entryName) ||
         ::fstatat(::dirfd(folder), entry->d_name, &entryStatus, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISREG(entryStatus.st_mode)) {
       foreign = entryName;
@@ -243,10 +164,7 @@ int OutputFolder::create() {
     made = ::mkdtemp(path.data()) != nullptr;
     if (!made) return;
     temporaryName_ = path.substr(path.rfind('/') + 1);
-    pending.parentFd = parent_.get();
-    std::memcpy(pending.name, temporaryName_.c_str(), temporaryName_.size() + 1);
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    pending.active = 1;
+    setPendingFolder(parent_.get(), temporaryName_);
   });
   if (!made) throw ImportError(parentPath_ + ": cannot create a folder: " + std::strerror(errno));
   temporary_ = FileDescriptor(::openat(parent_.get(), temporaryName_.c_str(),
@@ -273,7 +191,7 @@ void OutputFolder::commit() {
     warnings_.push_back(temporaryPath() +
                         ": cannot remove the old folder: " + std::strerror(errno));
   }
-  withSignalsBlocked([] { pending.active = 0; });
+  clearPendingFolder();
   temporaryName_.clear();
 }
 

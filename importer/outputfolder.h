@@ -10,13 +10,6 @@
 
 namespace zefirano::import {
 
-// Returns true for the name of a file that the importer writes: "ei_", anything, ".txt".
-bool isDictionaryFileName(std::string_view name);
-
-// Removes SIGINT's and SIGTERM's victims: once installed, a temporary folder of an import that
-// is under way is removed before the process ends on either signal.
-void installInterruptCleanup();
-
 // The output folder of an import. It may be replaced only when it is a folder holding nothing
 // but regular files named ei_*.txt; anything else there is refused and left untouched. A
 // symbolic link is followed: the folder it points at is replaced and the link stays. The new
@@ -51,9 +44,6 @@ class OutputFolder {
 
   // What went wrong without harm: a stale temporary folder or the old folder not removed.
   const std::vector<std::string>& warnings() const { return warnings_; }
-
-  // The folder as the user named it.
-  const std::string& shownPath() const { return shown_; }
 
  private:
   bool checkReplaceable() const;

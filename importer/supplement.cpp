@@ -6,18 +6,15 @@
 #include "importer/dictdreader.h"
 #include "importer/fileowners.h"
 #include "importer/importerror.h"
+#include "lookup/dictionaryfolder.h"
+#include "text/stringroutines.h"
 #include "text/windows1252.h"
 
 namespace zefirano::import {
 namespace {
 
-constexpr std::string_view kSeparator = " == ";
-
-std::string_view trimBlanks(std::string_view text) {
-  const std::size_t begin = text.find_first_not_of(' ');
-  if (begin == std::string_view::npos) return {};
-  return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
-}
+// The blanks around an English part and a sense.
+constexpr std::string_view kBlanks = " ";
 
 std::string codePoint(char32_t c) {
   char text[16];
@@ -51,7 +48,7 @@ bool parseSupplementLine(std::string_view line, SupplementEntry& entry) {
   checkCharacters(line);
   const std::size_t separator = line.find(kSeparator);
   if (separator == std::string_view::npos) throw ImportError("missing separator \" == \"");
-  const std::string_view english = trimBlanks(line.substr(0, separator));
+  const std::string_view english = Trim(line.substr(0, separator), kBlanks);
   const std::string_view italian = line.substr(separator + kSeparator.size());
   if (english.empty()) throw ImportError("empty English part");
   if (italian.find(kSeparator) != std::string_view::npos)
@@ -61,7 +58,7 @@ bool parseSupplementLine(std::string_view line, SupplementEntry& entry) {
   std::size_t begin = 0;
   for (;;) {
     const std::size_t semicolon = italian.find(';', begin);
-    const std::string_view sense = trimBlanks(italian.substr(begin, semicolon - begin));
+    const std::string_view sense = Trim(italian.substr(begin, semicolon - begin), kBlanks);
     if (sense.empty()) {
       throw ImportError(entry.italian.empty() && semicolon == std::string_view::npos
                             ? "empty Italian part"
@@ -93,7 +90,7 @@ void readSupplement(const std::string& path,
     ++entries;
     onEntry(entry);
   };
-  forEachLine(fd.get(), path, kMaxEntryBytes, parseLine, [&](std::size_t line) {
+  forEachLine(fd, path, kMaxEntryBytes, parseLine, [&](std::size_t line) {
     throw ImportError(path + ":" + std::to_string(line) + ": line longer than " +
                       std::to_string(kMaxEntryBytes) + " bytes");
   });

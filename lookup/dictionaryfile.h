@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "base/filedescriptor.h"
+
 namespace zefirano {
 
 // A plain file opened read-only; closed on every path. Failures throw IoError, with the path.
@@ -13,11 +15,10 @@ class DictionaryFile {
   // Opens an existing plain file for reading; anything else (a folder, a FIFO, a socket, a
   // device) is refused with "File access denied" before a byte is read.
   explicit DictionaryFile(const std::string& path);
-  ~DictionaryFile();
 
   DictionaryFile(const DictionaryFile&) = delete;
   DictionaryFile& operator=(const DictionaryFile&) = delete;
-  DictionaryFile(DictionaryFile&& other) noexcept;
+  DictionaryFile(DictionaryFile&& other) noexcept = default;
   DictionaryFile& operator=(DictionaryFile&&) = delete;
 
   // Reads up to size bytes; returns 0 at the end of the file.
@@ -31,7 +32,7 @@ class DictionaryFile {
 
  private:
   std::string path_;
-  int fd_ = -1;
+  FileDescriptor fd_;
   std::size_t size_ = 0;
 };
 

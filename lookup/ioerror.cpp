@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <iterator>
 #include <utility>
 
 namespace zefirano {
@@ -21,50 +22,47 @@ std::string folderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+// The messages of the kinds, in the order of IoError::Kind.
+constexpr const char* kMessages[] = {"File not found", "Invalid filename", "Too many open files",
+                                     "File access denied"};
+
+const char* messageOf(IoError::Kind kind) {
+  const auto index = static_cast<std::size_t>(kind);
+  // A host error is made from its error number, by fromHostError.
+  if (index >= std::size(kMessages)) throw std::logic_error("a host error needs its number");
+  return kMessages[index];
+}
+
 }  // namespace
 
-IoError::IoError(int number, std::string path)
-    : std::runtime_error(messageFor(number)), number_(number), path_(std::move(path)) {}
+IoError::IoError(Kind kind, std::string path)
+    : std::runtime_error(messageOf(kind)), kind_(kind), path_(std::move(path)) {}
 
-IoError::IoError(PlainNumber, int number, std::string path)
-    : std::runtime_error("I/O error " + std::to_string(number)),
-      number_(number),
+IoError::IoError(int hostError, std::string path)
+    : std::runtime_error("I/O error " + std::to_string(hostError)),
+      kind_(Kind::host),
+      hostError_(hostError),
       path_(std::move(path)) {}
-
-std::string IoError::messageFor(int number) {
-  switch (number) {
-    case kFileNotFound:
-      return "File not found";
-    case kInvalidFilename:
-      return "Invalid filename";
-    case kTooManyOpenFiles:
-      return "Too many open files";
-    case kAccessDenied:
-      return "File access denied";
-    default:
-      return "I/O error " + std::to_string(number);
-  }
-}
 
 IoError IoError::fromHostError(int hostError, const std::string& path) {
   switch (hostError) {
     case ENOENT:
       // Linux says ENOENT both for a missing file and for a missing folder on its path.
-      return IoError(isDirectory(folderOf(path)) ? kFileNotFound : kInvalidFilename, path);
+      return IoError(isDirectory(folderOf(path)) ? Kind::fileNotFound : Kind::invalidFilename,
+                     path);
     case ENOTDIR:
-      return IoError(kInvalidFilename, path);
+      return IoError(Kind::invalidFilename, path);
     case EMFILE:
     case ENFILE:
-      return IoError(kTooManyOpenFiles, path);
+      return IoError(Kind::tooManyOpenFiles, path);
     case EACCES:
     case EPERM:
     // Opening a socket gives ENXIO: like any other file that is not a plain file, it is one
     // the program may not read.
     case ENXIO:
-      return IoError(kAccessDenied, path);
+      return IoError(Kind::accessDenied, path);
     default:
-      // Host numbers may equal a table number (EIO is 5): the message keeps the number plain.
-      return IoError(PlainNumber{}, hostError, path);
+      return IoError(hostError, path);
   }
 }
 

@@ -7,37 +7,35 @@
 
 namespace zefirano {
 
-// An input/output error: an error number, the message shown for it and, when known, the path
-// of the file that failed. The message is the bare text of the table; a command-line program
+// An input/output error: its kind, the message shown for it and, when known, the path of the
+// file that failed. The message is the bare text of the kind's table; a command-line program
 // puts the path before it.
 class IoError : public std::runtime_error {
  public:
-  // The numbers that have messages of their own; any other number is shown as "I/O error N".
-  static constexpr int kFileNotFound = 2;
-  static constexpr int kInvalidFilename = 3;
-  static constexpr int kTooManyOpenFiles = 4;
-  static constexpr int kAccessDenied = 5;
+  // What went wrong. Each kind but host has a message of its own; host stands for any other
+  // failure the system reported, shown as "I/O error N" with the system's error number.
+  enum class Kind { fileNotFound, invalidFilename, tooManyOpenFiles, accessDenied, host };
 
-  // Makes the error for a number of the table above ("File not found" and so on), about path.
-  explicit IoError(int number, std::string path = {});
+  // Makes the error of a kind other than host, about path.
+  explicit IoError(Kind kind, std::string path = {});
 
-  // Makes the error for a failure that the host reported with errno, mapped onto the table:
+  // Makes the error for a failure that the host reported with errno, mapped onto the kinds:
   // ENOENT is told apart by whether the path's folder exists (file not found, invalid filename).
   static IoError fromHostError(int hostError, const std::string& path);
 
-  // Returns the message of a table number.
-  static std::string messageFor(int number);
+  Kind kind() const { return kind_; }
 
-  int number() const { return number_; }
+  // The system's error number of a host error; 0 for the other kinds.
+  int hostError() const { return hostError_; }
 
   // The file that failed; empty when the error concerns no single file.
   const std::string& path() const { return path_; }
 
  private:
-  struct PlainNumber {};
-  IoError(PlainNumber, int number, std::string path);
+  IoError(int hostError, std::string path);
 
-  int number_;
+  Kind kind_;
+  int hostError_ = 0;
   std::string path_;
 };
 

@@ -103,7 +103,8 @@ bool openCandidateFile(const DictionaryFolder& folder, unsigned char initial,
     return true;
   } catch (const IoError& error) {
     // An initial that no file name can hold (the NUL byte, '/') names no file either.
-    if (error.number() == IoError::kFileNotFound || error.number() == IoError::kInvalidFilename) {
+    if (error.kind() == IoError::Kind::fileNotFound ||
+        error.kind() == IoError::Kind::invalidFilename) {
       return false;
     }
     throw;
@@ -200,13 +201,6 @@ std::pair<std::string_view, std::string_view> headwordSplit(std::string_view lin
   const std::string_view italian =
       equals + 2 <= line.size() ? line.substr(equals + 2) : std::string_view();
   return {english, italian};
-}
-
-void RunLookup(std::string_view query, bool sweep, const DictionaryFolder& folder,
-               ResultLines& lines, ProgressSink& progress, std::size_t bufferSize) {
-  LookupOptions options;
-  options.bufferSize = bufferSize;
-  RunLookup(query, sweep, folder, lines, progress, options);
 }
 
 void RunLookup(std::string_view query, bool sweep, const DictionaryFolder& folder,

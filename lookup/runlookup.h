@@ -9,15 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "forms/baseforms.h"
 #include "lookup/dictionaryfolder.h"
 #include "lookup/linereader.h"
 #include "lookup/resultlines.h"
 
 namespace zefirano {
 
-// The separator between the English and the Italian part of an entry line.
-inline constexpr std::string_view kSeparator = " == ";
 // The line that stands between the headword result and the sweep's matches.
 inline constexpr std::string_view kDivider = "-----------------------------------";
 // Once the list holds more lines than this, the sweep stops reading the current file.
@@ -36,10 +33,9 @@ using BaseFormSource = std::function<std::vector<std::string>(std::string_view q
 struct LookupOptions {
   // When the exact headword is missing, look its base forms up as headwords (HOUSES: HOUSE).
   bool baseForms = false;
-  // Where the base forms come from.
-  BaseFormSource baseFormCandidates = [](std::string_view query) {
-    return BaseFormCandidates(query);
-  };
+  // Where the base forms come from (the forms library's BaseFormCandidates for the programs);
+  // none when it is empty.
+  BaseFormSource baseFormCandidates;
   // The size of the read buffer (grown for longer lines).
   std::size_t bufferSize = LineReader::kDefaultBufferSize;
 };
@@ -56,9 +52,5 @@ struct LookupOptions {
 // exist holds no entry. The sweep still looks for the query itself.
 void RunLookup(std::string_view query, bool sweep, const DictionaryFolder& folder,
                ResultLines& lines, ProgressSink& progress, const LookupOptions& options = {});
-
-// The same with the default options but the read buffer's size.
-void RunLookup(std::string_view query, bool sweep, const DictionaryFolder& folder,
-               ResultLines& lines, ProgressSink& progress, std::size_t bufferSize);
 
 }  // namespace zefirano

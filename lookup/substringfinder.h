@@ -30,8 +30,6 @@ class SubstringFinder {
   // found in the same pass over the bytes.
   Hit findNeedleOrControl(std::string_view haystack, std::size_t from = 0) const;
 
-  const std::string& needle() const { return needle_; }
-
   // The ways of searching, from byte by byte to 32 bytes at a time; the finder uses the fastest
   // that the processor has.
   enum class Method { kPlain, kSse2, kAvx2 };

@@ -37,9 +37,17 @@ ensure_packages() {
 }
 
 # Configures and builds a build folder: configure_and_build DIR [cmake options...]
+# Of configure's output only the line that says which default dictionary the build makes
+# (FreeDict, or the small sample when FreeDict is not installed) is shown; all of it when
+# configuring fails.
 configure_and_build() {
   local dir="$1"
   shift
-  cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja "$@" >/dev/null
+  local output
+  if ! output="$(cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja "$@")"; then
+    printf '%s\n' "$output" >&2
+    return 1
+  fi
+  grep '^-- Default dictionary:' <<<"$output" >&2 || true
   cmake --build "$ROOT/$dir"
 }

@@ -26,6 +26,12 @@ bool isTrailingPunctuation(char c) {
   }
 }
 
+std::string_view Trim(std::string_view s, std::string_view characters) {
+  const std::size_t begin = s.find_first_not_of(characters);
+  if (begin == std::string_view::npos) return {};
+  return s.substr(begin, s.find_last_not_of(characters) - begin + 1);
+}
+
 std::string_view TrimTrailingBlanks(std::string_view s) {
   std::size_t i = s.size();
   while (i > 0 && s[i - 1] == kBlank) --i;

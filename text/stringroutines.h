@@ -15,6 +15,9 @@ bool isTrailingPunctuation(char c);
 // Returns s without the whole run of blanks at its end.
 std::string_view TrimTrailingBlanks(std::string_view s);
 
+// Returns s without the characters of characters at either end.
+std::string_view Trim(std::string_view s, std::string_view characters);
+
 // Returns s without the whole run of punctuation characters at its end; a blank stops the run.
 std::string_view StripTrailingPunctuation(std::string_view s);
 

@@ -8,7 +8,9 @@
 #include <exception>
 #include <string>
 
+#include "base/commandline.h"
 #include "importer/importrun.h"
+#include "importer/interruptcleanup.h"
 #include "importer/outputfolder.h"
 #include "zefirano/version.h"
 
@@ -16,7 +18,6 @@ namespace {
 
 constexpr int kWritten = 0;
 constexpr int kFailed = 1;
-constexpr int kUsage = 64;
 
 constexpr const char* kUsageText =
     "Usage: zefirano-import -o DIR [-e INDEX]... [-i INDEX]... [-s FILE]...\n"
@@ -40,16 +41,17 @@ constexpr const char* kUsageText =
     "folder (or folders side by side) take turns: a second one waits for the first to end.\n"
     "Exit status: 0 written, 1 an input could not be read or the folder written, 64 usage error.\n";
 
+constexpr const char* kProgram = zefirano::cli::kImportProgram;
+
 int usageError(const std::string& message) {
-  std::fprintf(stderr, "zefirano-import: %s\nTry 'zefirano-import --help' for more information.\n",
-               message.c_str());
-  return kUsage;
+  return zefirano::cli::usageError(kProgram, message);
 }
 
 // Flushes standard output; a lost write is a failure with a message.
 int finishOutput() {
-  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return kWritten;
-  std::fprintf(stderr, "zefirano-import: standard output: %s\n", std::strerror(errno));
+  const int error = zefirano::cli::closeStandardOutput();
+  if (error == 0) return kWritten;
+  zefirano::cli::printError(kProgram, std::string("standard output: ") + std::strerror(error));
   return kFailed;
 }
 
@@ -100,7 +102,7 @@ int main(int argc, char** argv) {
         std::fputs(kUsageText, stdout);
         return finishOutput();
       case kVersionOption:
-        std::puts("zefirano-import " ZEFIRANO_VERSION);
+        std::printf("%s %s\n", kProgram, ZEFIRANO_VERSION);
         return finishOutput();
       case ':':
         return usageError(std::string("option '") + argv[optind - 1] + "' needs a value");
@@ -119,14 +121,14 @@ int main(int argc, char** argv) {
   zefirano::import::installInterruptCleanup();
   try {
     const auto report = zefirano::import::runImport(options, [&] {
-      std::fprintf(stderr, "zefirano-import: %s: another import is writing it; waiting\n",
-                   options.output.c_str());
+      zefirano::cli::printError(kProgram,
+                                options.output + ": another import is writing it; waiting");
     });
     for (const std::string& warning : report.warnings)
-      std::fprintf(stderr, "zefirano-import: warning: %s\n", warning.c_str());
+      zefirano::cli::printError(kProgram, "warning: " + warning);
     printReport(report, options.output);
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "zefirano-import: %s\n", error.what());
+    zefirano::cli::printError(kProgram, error.what());
     return kFailed;
   }
   return finishOutput();

@@ -10,10 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/commandline.h"
+#include "base/programfolder.h"
+#include "forms/baseforms.h"
 #include "lookup/ioerror.h"
 #include "lookup/runlookup.h"
-#include "query/cleanquery.h"
-#include "query/readerquery.h"
+#include "query/selectionquery.h"
 #include "text/windows1252.h"
 #include "zefirano/version.h"
 
@@ -22,9 +24,8 @@ namespace {
 constexpr int kFound = 0;
 constexpr int kNotFound = 1;
 constexpr int kIoFailure = 2;
-constexpr int kUsage = 64;
 
-constexpr const char* kProgram = "zefirano-lookup";
+constexpr const char* kProgram = zefirano::cli::kLookupProgram;
 
 constexpr const char* kUsageText =
     "Usage: zefirano-lookup [OPTION]... [--] SELECTION\n"
@@ -62,11 +63,10 @@ class PrintedLines : public zefirano::ResultLines {
 
   // Flushes standard output; returns the errno of the first write that failed, or 0.
   int finish() {
-    errno = 0;
-    const bool flushed = std::fflush(stdout) == 0;
-    if (!flushed && writeError_ == 0) writeError_ = errno != 0 ? errno : EIO;
     // A line longer than the buffer is written past it: its failure is in the stream's state.
-    if (std::ferror(stdout) && writeError_ == 0) writeError_ = EIO;
+    errno = 0;
+    const int closeError = zefirano::cli::closeStandardOutput();
+    if (closeError != 0 && writeError_ == 0) writeError_ = closeError;
     return writeError_;
   }
 
@@ -86,11 +86,8 @@ class NoProgress : public zefirano::ProgressSink {
   int position_ = 0;
 };
 
-// A usage error, as GNU tools report one: the reason and where to find help, no usage dump.
 int usageError(const std::string& message) {
-  std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram, message.c_str(),
-               kProgram);
-  return kUsage;
+  return zefirano::cli::usageError(kProgram, message);
 }
 
 // The text of an error on standard error: the file that failed, when there is one, and why.
@@ -184,8 +181,8 @@ int main(int argc, char** argv) {
   Arguments arguments;
   if (const int status = parseArguments(argc, argv, arguments); status >= 0) {
     // --help and --version write to standard output: a lost text is a failure too.
-    if (status == kFound && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
-      std::fprintf(stderr, "%s: write error: %s\n", kProgram, std::strerror(errno));
+    if (const int error = status == kFound ? zefirano::cli::closeStandardOutput() : 0) {
+      zefirano::cli::printError(kProgram, std::string("write error: ") + std::strerror(error));
       return kIoFailure;
     }
     return status;
@@ -195,9 +192,7 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
 
   const std::string selection = zefirano::windows1252FromUtf8(arguments.selection);
-  const std::string query =
-      zefirano::upperCaseLetters(arguments.baseForms ? zefirano::CleanReaderQuery(selection)
-                                                     : zefirano::CleanQuery(selection));
+  const std::string query = zefirano::QueryFromSelection(selection, arguments.baseForms);
   if (query.empty()) return kNotFound;
 
   PrintedLines lines;
@@ -209,21 +204,24 @@ int main(int argc, char** argv) {
             ? zefirano::DictionaryFolder(arguments.dictionary)
             : zefirano::DictionaryFolder::besideProgram(zefirano::programFolder());
     if (lacksFolder(folder.path())) {
-      std::fprintf(stderr, "%s: %s: no dictionary folder\n", kProgram, folder.path().c_str());
+      zefirano::cli::printError(kProgram, folder.path() + ": no dictionary folder");
       return kIoFailure;
     }
     zefirano::LookupOptions options;
     options.baseForms = arguments.baseForms;
+    options.baseFormCandidates = [](std::string_view text) {
+      return zefirano::BaseFormCandidates(text);
+    };
     zefirano::RunLookup(query, arguments.sweep, folder, lines, progress, options);
     status = lines.entries() > 0 ? kFound : kNotFound;
   } catch (const std::exception& error) {
     // What was printed before the error stays, and comes before the message.
     std::fflush(stdout);
-    std::fprintf(stderr, "%s: %s\n", kProgram, describe(error).c_str());
+    zefirano::cli::printError(kProgram, describe(error));
     status = kIoFailure;
   }
   if (const int writeError = lines.finish(); writeError != 0) {
-    std::fprintf(stderr, "%s: write error: %s\n", kProgram, std::strerror(writeError));
+    zefirano::cli::printError(kProgram, std::string("write error: ") + std::strerror(writeError));
     status = kIoFailure;
   }
   return status;

@@ -26,12 +26,12 @@
 
 #include "app/commandline.h"
 #include "app/instancechannel.h"
+#include "app/mainwindow.h"
 #include "app/textpane.h"
-#include "app/tform1.h"
 #include "app/zefiranoapplication.h"
 #include "channel/channelsocket.h"
-
-TForm1* Form1 = nullptr;
+#include "tests/support/modalbox.h"
+#include "zefirano/version.h"
 
 Q_DECLARE_METATYPE(std::optional<zefirano::Request>)
 
@@ -40,24 +40,13 @@ namespace {
 using zefirano::Request;
 using zefirano::RequestKind;
 
-// Closes the next modal box as a user would, keeping its text.
-struct ModalBox {
-  QString text;
-  bool seen = false;
+using zefirano::test::ModalBox;
 
-  void closeWhenShown() {
-    QTimer::singleShot(10, [this] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (box == nullptr) {
-        closeWhenShown();
-        return;
-      }
-      seen = true;
-      text = box->text();
-      box->accept();
-    });
-  }
-};
+// A control of the window, by its described name.
+template <class Control>
+Control* named(const MainWindow& window, const char* name) {
+  return zefirano::test::controlNamed<Control>(&window, name);
+}
 
 // Sends raw bytes to a socket from another thread; gives what came back before it closed.
 std::future<std::string> sendBytes(const QString& path, std::string bytes) {
@@ -185,11 +174,10 @@ class DesktopLookupTest : public QObject {
     QTest::addColumn<int>("exitStatus");
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("errors");
-    QTest::newRow("version") << QStringList{"--version"} << 0 << "zefirano 1.1.0\n"
-                             << "";
-    QTest::newRow("version after a Qt option")
-        << QStringList{"-platform", "xcb", "--version"} << 0 << "zefirano 1.1.0\n"
-        << "";
+    QTest::newRow("version") << QStringList{"--version"} << 0
+                             << QString("zefirano " ZEFIRANO_VERSION "\n") << "";
+    QTest::newRow("version after a Qt option") << QStringList{"-platform", "xcb", "--version"} << 0
+                                               << QString("zefirano " ZEFIRANO_VERSION "\n") << "";
     QTest::newRow("unknown option")
         << QStringList{"--bogus"} << 64 << ""
         << "zefirano: unknown option '--bogus'\nTry 'zefirano --help' for more information.\n";
@@ -432,19 +420,19 @@ class DesktopLookupTest : public QObject {
     QFETCH(QString, text);
     QFETCH(QString, query);
     QFETCH(QString, results);
-    TForm1 form;
+    MainWindow form;
     form.setDictionaryFolder(writeDictionary());
     form.show();
-    form.Memo2->setPlainText("the source");
-    form.Memo2->selectAll();
-    form.Memo1->setPlainText("old");
+    named<TextPane>(form, "Memo2")->setPlainText("the source");
+    named<TextPane>(form, "Memo2")->selectAll();
+    named<TextPane>(form, "Memo1")->setPlainText("old");
     QGuiApplication::clipboard()->setText("held");
     zefirano::answerRequest(&form, {RequestKind::lookUp, text.toStdString()});
-    QCOMPARE(form.Edit1->text(), query);
-    QCOMPARE(form.Memo1->toPlainText(), results);
+    QCOMPARE(named<QLineEdit>(form, "Edit1")->text(), query);
+    QCOMPARE(named<TextPane>(form, "Memo1")->toPlainText(), results);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("held"));
-    QCOMPARE(form.Memo2->toPlainText(), QString("the source"));
-    QCOMPARE(form.Memo2->textCursor().selectedText(), QString("the source"));
+    QCOMPARE(named<TextPane>(form, "Memo2")->toPlainText(), QString("the source"));
+    QCOMPARE(named<TextPane>(form, "Memo2")->textCursor().selectedText(), QString("the source"));
   }
 
   void anEmptyTextOrSelectionGetsTheMessage_data() {
@@ -455,7 +443,7 @@ class DesktopLookupTest : public QObject {
 
   void anEmptyTextOrSelectionGetsTheMessage() {
     QFETCH(int, kind);
-    TForm1 form;
+    MainWindow form;
     form.setDictionaryFolder(writeDictionary());
     form.show();
     QGuiApplication::clipboard()->clear();
@@ -465,11 +453,11 @@ class DesktopLookupTest : public QObject {
     zefirano::answerRequest(&form, {static_cast<RequestKind>(kind), ""});
     QVERIFY(box.seen);
     QCOMPARE(box.text, QString("Non hai copiato alcun testo"));
-    QCOMPARE(form.Memo1->toPlainText(), QString());
+    QCOMPARE(named<TextPane>(form, "Memo1")->toPlainText(), QString());
   }
 
   void theSelectionIsLookedUp() {
-    TForm1 form;
+    MainWindow form;
     form.setDictionaryFolder(writeDictionary());
     form.show();
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -478,12 +466,12 @@ class DesktopLookupTest : public QObject {
         clipboard->supportsSelection() ? QClipboard::Selection : QClipboard::Clipboard;
     clipboard->setText("dog.", mode);
     zefirano::answerRequest(&form, {RequestKind::selection, ""});
-    QCOMPARE(form.Memo1->toPlainText(), QString("DOG == CANE"));
+    QCOMPARE(named<TextPane>(form, "Memo1")->toPlainText(), QString("DOG == CANE"));
     QCOMPARE(clipboard->text(mode), QString("dog."));
   }
 
   void aFailedLookupShowsTheErrorBox() {
-    TForm1 form;
+    MainWindow form;
     form.setDictionaryFolder(writeDictionary());
     form.show();
     ModalBox box;

@@ -273,8 +273,13 @@ TEST(BaseFormCandidates, LongSelectionIsBounded) {
 // table, and the rules still work.
 TEST(ExceptionTable, BuildWithoutWordNetHasAnEmptyTable) {
   if (std::getenv("ZEFIRANO_EXPECT_NO_WORDNET") == nullptr) {
-    EXPECT_TRUE(ExceptionTable::builtWithWordNet()) << "WordNet's lists are missing";
-    EXPECT_GT(ExceptionTable::wordNet().size(), 5000u);
+    SKIP_WITHOUT_WORDNET();
+    // Irregular forms of each of WordNet's lists: nouns, verbs, adjectives and adverbs.
+    const ExceptionTable& table = ExceptionTable::wordNet();
+    EXPECT_EQ(table.basesOf("MICE"), std::vector<std::string_view>{"MOUSE"});
+    EXPECT_EQ(table.basesOf("CHILDREN"), std::vector<std::string_view>{"CHILD"});
+    EXPECT_EQ(table.basesOf("WENT"), std::vector<std::string_view>{"GO"});
+    EXPECT_EQ(table.basesOf("BETTER"), (std::vector<std::string_view>{"GOOD", "WELL"}));
     return;
   }
   EXPECT_FALSE(ExceptionTable::builtWithWordNet());

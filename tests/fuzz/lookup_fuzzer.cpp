@@ -83,8 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const reference::Outcome expected = reference::runLookup(query, sweep, all);
     LineList list;
     Progress progress;
+    LookupOptions options;
+    options.bufferSize = bufferSize;
     try {
-      RunLookup(query, sweep, folder, list, progress, bufferSize);
+      RunLookup(query, sweep, folder, list, progress, options);
     } catch (const IoError& error) {
       progress.outcome.error = error.what();
     }

@@ -149,12 +149,5 @@ TEST_F(Output, AnInputInsideTheFolderIsRefused) {
   }
 }
 
-TEST(DictionaryFileName, OnlyTheImportersOwnNames) {
-  for (const char* name : {"ei_A.txt", "ei_.txt", "ei_\xC3\x89.txt", "ei_long name.txt"})
-    EXPECT_TRUE(isDictionaryFileName(name)) << name;
-  for (const char* name : {"ei_A.txt~", "ei_A.TXT", "EI_A.txt", "ei.txt", "xei_A.txt", "A.txt"})
-    EXPECT_FALSE(isDictionaryFileName(name)) << name;
-}
-
 }  // namespace
 }  // namespace zefirano::import

@@ -140,14 +140,16 @@ TEST_F(BaseFormLookup, SweepStillLooksForTheQuery) {
 
 TEST_F(BaseFormLookup, QueryFileMissingIsTheUsualError) {
   // The candidates' file exists, the query's does not.
-  EXPECT_IO_ERROR_AT(lookUp("ZAGS"), 2, "File not found", dictionary.path() + "/ei_Z.txt");
+  EXPECT_IO_ERROR(lookUp("ZAGS"), IoError::Kind::fileNotFound, "File not found",
+                  dictionary.path() + "/ei_Z.txt");
 }
 
 TEST_F(BaseFormLookup, OtherErrorOfACandidateFileIsReported) {
   dictionary.file('W', "WEND == ANDARSENE\n");
   std::remove((dictionary.path() + "/ei_G.txt").c_str());
   dictionary.temp().makeFolder("dizionari/ei_G.txt");
-  EXPECT_IO_ERROR_AT(lookUp("WENT"), 5, "File access denied", dictionary.path() + "/ei_G.txt");
+  EXPECT_IO_ERROR(lookUp("WENT"), IoError::Kind::accessDenied, "File access denied",
+                  dictionary.path() + "/ei_G.txt");
   EXPECT_EQ(lines.lines(), Lines{});
 }
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/programfolder.h"
 #include "lookup/dictionaryfile.h"
 #include "lookup/ioerror.h"
 #include "tests/support/casename.h"
@@ -39,9 +40,12 @@ TEST(DictionaryFolder, BesideTheProgram) {
 
 TEST(DictionaryFolder, InitialsThatNoFileNameHoldsAreInvalid) {
   const DictionaryFolder folder("/dict");
-  EXPECT_IO_ERROR(folder.filePath(std::string("\0AB", 3)), 3, "Invalid filename");
-  EXPECT_IO_ERROR(folder.filePath("/etc/passwd"), 3, "Invalid filename");
-  EXPECT_IO_ERROR(DictionaryFolder::fileName('/'), 3, "Invalid filename");
+  EXPECT_IO_ERROR(folder.filePath(std::string("\0AB", 3)), IoError::Kind::invalidFilename,
+                  "Invalid filename");
+  EXPECT_IO_ERROR(folder.filePath("/etc/passwd"), IoError::Kind::invalidFilename,
+                  "Invalid filename");
+  EXPECT_IO_ERROR(DictionaryFolder::fileName('/'), IoError::Kind::invalidFilename,
+                  "Invalid filename");
 }
 
 TEST(DictionaryFolder, ProgramFolderEndsWithASlash) {
@@ -58,20 +62,22 @@ class OpenErrors : public ::testing::Test {
 
 TEST_F(OpenErrors, MissingFileInAnExistingFolderIsFileNotFound) {
   const DictionaryFolder folder(temp.makeFolder("dizionari"));
-  EXPECT_IO_ERROR_AT(DictionaryFile(folder.filePath("Q")), 2, "File not found",
-                     temp.path() + "/dizionari/ei_Q.txt");
+  EXPECT_IO_ERROR(DictionaryFile(folder.filePath("Q")), IoError::Kind::fileNotFound,
+                  "File not found", temp.path() + "/dizionari/ei_Q.txt");
 }
 
 TEST_F(OpenErrors, MissingFolderIsInvalidFilename) {
   const DictionaryFolder folder(temp.path() + "/dizionari");
-  EXPECT_IO_ERROR(DictionaryFile(folder.filePath("Q")), 3, "Invalid filename");
-  EXPECT_IO_ERROR(DictionaryFile(temp.path() + "/a/b/c/ei_Q.txt"), 3, "Invalid filename");
+  EXPECT_IO_ERROR(DictionaryFile(folder.filePath("Q")), IoError::Kind::invalidFilename,
+                  "Invalid filename");
+  EXPECT_IO_ERROR(DictionaryFile(temp.path() + "/a/b/c/ei_Q.txt"), IoError::Kind::invalidFilename,
+                  "Invalid filename");
 }
 
 TEST_F(OpenErrors, FolderPartThatIsAFileIsInvalidFilename) {
   temp.write("dizionari", "not a folder");
-  EXPECT_IO_ERROR(DictionaryFile(DictionaryFolder(temp.path() + "/dizionari").filePath("Q")), 3,
-                  "Invalid filename");
+  EXPECT_IO_ERROR(DictionaryFile(DictionaryFolder(temp.path() + "/dizionari").filePath("Q")),
+                  IoError::Kind::invalidFilename, "Invalid filename");
 }
 
 // Anything but a plain file is refused when it is opened, before a byte is read: a FIFO would
@@ -87,7 +93,7 @@ TEST_P(SpecialFiles, AreRefusedAsAccessDenied) {
   testing::TempFolder temp;
   const std::string path = temp.makeFolder("dizionari") + "/ei_Q.txt";
   GetParam().make(path);
-  EXPECT_IO_ERROR_AT(DictionaryFile{path}, 5, "File access denied", path);
+  EXPECT_IO_ERROR(DictionaryFile{path}, IoError::Kind::accessDenied, "File access denied", path);
 }
 
 void makeSocket(const std::string& path) {
@@ -131,43 +137,54 @@ TEST_F(OpenErrors, UnreadableFileIsAccessDenied) {
   if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   const std::string path = temp.write("dizionari/ei_Q.txt", "Q == X\n");
   ::chmod(path.c_str(), 0);
-  EXPECT_IO_ERROR(DictionaryFile{path}, 5, "File access denied");
+  EXPECT_IO_ERROR(DictionaryFile{path}, IoError::Kind::accessDenied, "File access denied");
 }
 
 struct HostErrorCase {
   int hostError;
-  int number;
+  IoError::Kind kind;
+  int kept;  // the host's number kept with the error: only for a host error
   const char* message;
 };
 
 class HostErrors : public ::testing::TestWithParam<HostErrorCase> {};
 
-TEST_P(HostErrors, MapOntoTheTable) {
+TEST_P(HostErrors, MapOntoTheKinds) {
   const IoError error = IoError::fromHostError(GetParam().hostError, "/nonexistent-folder/file");
-  EXPECT_EQ(error.number(), GetParam().number);
+  EXPECT_EQ(error.kind(), GetParam().kind);
+  EXPECT_EQ(error.hostError(), GetParam().kept);
   EXPECT_STREQ(error.what(), GetParam().message);
   EXPECT_EQ(error.path(), "/nonexistent-folder/file");
 }
 
+using Kind = IoError::Kind;
+
 INSTANTIATE_TEST_SUITE_P(
     Table, HostErrors,
-    ::testing::Values(HostErrorCase{ENOENT, 3, "Invalid filename"},
-                      HostErrorCase{ENOTDIR, 3, "Invalid filename"},
-                      HostErrorCase{EMFILE, 4, "Too many open files"},
-                      HostErrorCase{ENFILE, 4, "Too many open files"},
-                      HostErrorCase{EACCES, 5, "File access denied"},
-                      HostErrorCase{EPERM, 5, "File access denied"},
-                      HostErrorCase{ENXIO, 5, "File access denied"},
-                      // EIO is 5 on Linux: its number is kept, its message is not "access denied".
-                      HostErrorCase{EIO, 5, "I/O error 5"},
-                      HostErrorCase{ENAMETOOLONG, ENAMETOOLONG, "I/O error 36"}));
+    ::testing::Values(HostErrorCase{ENOENT, Kind::invalidFilename, 0, "Invalid filename"},
+                      HostErrorCase{ENOTDIR, Kind::invalidFilename, 0, "Invalid filename"},
+                      HostErrorCase{EMFILE, Kind::tooManyOpenFiles, 0, "Too many open files"},
+                      HostErrorCase{ENFILE, Kind::tooManyOpenFiles, 0, "Too many open files"},
+                      HostErrorCase{EACCES, Kind::accessDenied, 0, "File access denied"},
+                      HostErrorCase{EPERM, Kind::accessDenied, 0, "File access denied"},
+                      HostErrorCase{ENXIO, Kind::accessDenied, 0, "File access denied"},
+                      // EIO is 5 on Linux, ESRCH 3: neither is taken for a kind of its own.
+                      HostErrorCase{EIO, Kind::host, EIO, "I/O error 5"},
+                      HostErrorCase{ESRCH, Kind::host, ESRCH, "I/O error 3"},
+                      HostErrorCase{ENAMETOOLONG, Kind::host, ENAMETOOLONG, "I/O error 36"}));
 
-TEST(IoError, MessagesOfTheTable) {
-  EXPECT_STREQ(IoError(2).what(), "File not found");
-  EXPECT_STREQ(IoError(3).what(), "Invalid filename");
-  EXPECT_STREQ(IoError(4).what(), "Too many open files");
-  EXPECT_STREQ(IoError(5).what(), "File access denied");
-  EXPECT_STREQ(IoError(32).what(), "I/O error 32");
+TEST(IoError, AHostErrorIsMadeOnlyFromItsNumber) {
+  EXPECT_THROW(IoError(IoError::Kind::host), std::logic_error);
+}
+
+TEST(DictionaryFolder, IsFileNameTellsTheFolderOwnNames) {
+  for (const char* name : {"ei_A.txt", "ei_.txt", "ei_\xC3\x89.txt", "ei_long name.txt"})
+    EXPECT_TRUE(DictionaryFolder::isFileName(name)) << name;
+  for (const char* name : {"ei_A.txt~", "ei_A.TXT", "EI_A.txt", "ei.txt", "xei_A.txt", "A.txt"})
+    EXPECT_FALSE(DictionaryFolder::isFileName(name)) << name;
+  // Every name the folder gives passes.
+  for (unsigned char initial : kSweepInitials)
+    EXPECT_TRUE(DictionaryFolder::isFileName(DictionaryFolder::fileName(initial))) << initial;
 }
 
 }  // namespace

@@ -144,7 +144,8 @@ TEST_F(Headword, MissingFileEndsTheLookupBeforeTheSweep) {
   dictionary.fillSweepList();
   std::remove((dictionary.path() + "/ei_Q.txt").c_str());
   lines.add("left over");
-  EXPECT_IO_ERROR_AT(lookUp("QUIT", true), 2, "File not found", dictionary.path() + "/ei_Q.txt");
+  EXPECT_IO_ERROR(lookUp("QUIT", true), IoError::Kind::fileNotFound, "File not found",
+                  dictionary.path() + "/ei_Q.txt");
   EXPECT_EQ(lines.lines(), Lines{});
   EXPECT_EQ(progress.position(), 0);
   EXPECT_EQ(progress.maximum, 100);
@@ -155,8 +156,8 @@ TEST(HeadwordFolder, MissingFolderIsInvalidFilename) {
   LineList lines;
   PlainProgress progress;
   EXPECT_IO_ERROR(
-      RunLookup("CAT", false, DictionaryFolder(temp.path() + "/dizionari"), lines, progress), 3,
-      "Invalid filename");
+      RunLookup("CAT", false, DictionaryFolder(temp.path() + "/dizionari"), lines, progress),
+      IoError::Kind::invalidFilename, "Invalid filename");
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "query/cleanquery.h"
+#include "query/selectionquery.h"
 #include "tests/support/casename.h"
 #include "text/windows1252.h"
 
@@ -112,7 +112,7 @@ std::vector<std::string> problemsOf(std::string_view text, const std::vector<std
       report("an empty English part, or a blank at its start or end");
     }
     if (hasLowerCaseAscii(english)) report("an English part not in capitals");
-    if (upperCaseLetters(CleanQuery(english)) != english) {
+    if (QueryFromSelection(english) != english) {
       report("an English part the lookup cannot find");
     }
     if (!englishParts.insert(english).second) {

@@ -8,16 +8,6 @@
 
 namespace zefirano::testing {
 
-std::string base64Number(std::size_t value) {
-  static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string digits;
-  do {
-    digits.insert(digits.begin(), kDigits[value % 64]);
-    value /= 64;
-  } while (value > 0);
-  return digits;
-}
-
 void writeGzip(const std::string& path, const std::string& bytes) {
   gzFile file = gzopen(path.c_str(), "wb");
   if (file == nullptr) throw std::runtime_error("cannot write " + path);

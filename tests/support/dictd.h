@@ -7,12 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/dictdnumber.h"
 #include "tests/support/tempfolder.h"
 
 namespace zefirano::testing {
-
-// Returns a dictd number: base 64, most significant digit first.
-std::string base64Number(std::size_t value);
 
 // Compresses bytes as a gzip file at path.
 void writeGzip(const std::string& path, const std::string& bytes);

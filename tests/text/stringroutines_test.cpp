@@ -44,6 +44,30 @@ TEST(Punctuation, SetHoldsExactlyThirteenCharacters) {
   EXPECT_EQ(count, 13);
 }
 
+struct BothEndsCase {
+  const char* name;
+  std::string text;
+  std::string characters;
+  std::string trimmed;
+};
+
+class TrimBothEnds : public ::testing::TestWithParam<BothEndsCase> {};
+
+TEST_P(TrimBothEnds, CutsTheCharactersAtEitherEndOnly) {
+  EXPECT_EQ(Trim(GetParam().text, GetParam().characters), GetParam().trimmed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TrimBothEnds,
+    ::testing::Values(BothEndsCase{"Empty", "", " ", ""},
+                      BothEndsCase{"OnlyBlanks", "   ", " ", ""},
+                      BothEndsCase{"BlanksAround", "  a b  ", " ", "a b"},
+                      BothEndsCase{"TabIsNoBlank", "\ta\t", " ", "\ta\t"},
+                      BothEndsCase{"DictdBlanks", " \t\ra b\r\n", " \t\r", "a b\r\n"},
+                      BothEndsCase{"InnerKept", "\ta \t b\r", " \t\r", "a \t b"},
+                      BothEndsCase{"NothingToCut", "a", " \t\r", "a"}),
+    testing::CaseName());
+
 struct SplitCase {
   std::string line;
   std::string before;

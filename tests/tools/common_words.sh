@@ -8,7 +8,8 @@ set -euo pipefail
 BIN="$1"
 WORDS="$2"
 MINIMUM="$3"
-if ! grep -q headwords "$BIN/../default-dictionary.log" 2>/dev/null; then
+# The build says which the default dictionary is: "freedict" or "sample".
+if [ "$(cat "$BIN/../default-dictionary.source" 2>/dev/null)" != freedict ]; then
   echo "the default dictionary is the sample: nothing to count"
   exit 77
 fi

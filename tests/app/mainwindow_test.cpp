@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window driven as a user drives it, under the offscreen platform.
-#include "app/tform1.h"
+#include "app/mainwindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -37,9 +37,9 @@
 #include "app/resizerpanel.h"
 #include "app/textpane.h"
 #include "app/zefiranoapplication.h"
+#include "base/programfolder.h"
 #include "lookup/dictionaryfolder.h"
-
-TForm1* Form1 = nullptr;
+#include "tests/support/modalbox.h"
 
 namespace {
 
@@ -91,42 +91,11 @@ struct SampleDictionary {
   SampleDictionary& operator=(const SampleDictionary&) = delete;
 };
 
-// Closes the next modal box as a user would, keeping what it showed. It stops looking when it
-// goes out of scope, so a box that never came cannot disturb a later test.
-struct ModalBox {
-  QString title;
-  QString text;
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-  int buttons = 0;
-  QWidget* parent = nullptr;
-  int width = 0;
-  QFont font;
-  bool seen = false;
-  QTimer poll;
-
-  void closeWhenShown() {
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, &poll, [this] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (box == nullptr) return;
-      poll.stop();
-      seen = true;
-      parent = box->parentWidget();
-      width = box->width();
-      font = box->font();
-      title = box->windowTitle();
-      text = box->text();
-      icon = box->icon();
-      buttons = static_cast<int>(box->buttons().size());
-      box->accept();
-    });
-    poll.start();
-  }
-};
+using zefirano::test::ModalBox;
 
 }  // namespace
 
-class TForm1Test : public QObject {
+class MainWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -138,10 +107,7 @@ class TForm1Test : public QObject {
     start();
   }
 
-  void cleanup() {
-    delete form_;
-    Form1 = nullptr;
-  }
+  void cleanup() { delete form_; }
 
   void storedLayout_data() {
     QTest::addColumn<QString>("name");
@@ -166,7 +132,7 @@ class TForm1Test : public QObject {
     QFETCH(QRect, at1402);
     auto* control = form_->findChild<QWidget*>(name);
     QVERIFY(control != nullptr);
-    QCOMPARE(form_->NoBDEResizerPanel1->geometry(), QRect(0, 0, 701, 527));
+    QCOMPARE(named<ResizerPanel>("NoBDEResizerPanel1")->geometry(), QRect(0, 0, 701, 527));
     QCOMPARE(control->geometry(), at701);
     form_->resize(1402, 1054);
     QCOMPARE(control->geometry(), at1402);
@@ -177,27 +143,28 @@ class TForm1Test : public QObject {
   }
 
   void fontsFollowTheSizeAndNeverFallBelowOnePoint() {
-    QCOMPARE(form_->Memo2->font().pointSize(), 10);
-    QCOMPARE(form_->RzURLLabel1->font().pointSize(), 9);
+    QCOMPARE(named<TextPane>("Memo2")->font().pointSize(), 10);
+    QCOMPARE(named<LinkLabel>("RzURLLabel1")->font().pointSize(), 9);
     form_->resize(1402, 1054);
-    QCOMPARE(form_->Memo2->font().pointSize(), 20);
-    QCOMPARE(form_->Button1->font().pointSize(), 28);
+    QCOMPARE(named<TextPane>("Memo2")->font().pointSize(), 20);
+    QCOMPARE(named<QPushButton>("Button1")->font().pointSize(), 28);
     form_->resize(30, 20);
-    for (QWidget* control : form_->NoBDEResizerPanel1->findChildren<QWidget*>()) {
+    for (QWidget* control : named<ResizerPanel>("NoBDEResizerPanel1")->findChildren<QWidget*>()) {
       if (control->objectName().isEmpty() || control->objectName().startsWith("qt_")) continue;
       QVERIFY2(control->font().pointSize() >= 1, qPrintable(control->objectName()));
     }
   }
 
   void resizingKeepsTheFocus() {
-    form_->CheckBox1->setFocus();
+    named<QCheckBox>("CheckBox1")->setFocus();
     form_->resize(1000, 800);
-    QCOMPARE(QApplication::focusWidget(), form_->CheckBox1);
+    QCOMPARE(QApplication::focusWidget(), named<QCheckBox>("CheckBox1"));
   }
 
   void tabOrder() {
-    form_->Memo2->setFocus();
-    QWidget* expected[] = {form_->Memo1, form_->CheckBox1, form_->RzButton1, form_->Memo2};
+    named<TextPane>("Memo2")->setFocus();
+    QWidget* expected[] = {named<TextPane>("Memo1"), named<QCheckBox>("CheckBox1"),
+                           named<FaceButton>("RzButton1"), named<TextPane>("Memo2")};
     for (QWidget* next : expected) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       QCOMPARE(QApplication::focusWidget(), next);
@@ -205,10 +172,10 @@ class TForm1Test : public QObject {
   }
 
   void enterStartsANewLineInATextBox() {
-    QTest::keyClicks(form_->Memo2, "a");
-    QTest::keyClick(form_->Memo2, Qt::Key_Return);
-    QTest::keyClicks(form_->Memo2, "b");
-    QCOMPARE(form_->Memo2->toPlainText(), QString("a\nb"));
+    QTest::keyClicks(named<TextPane>("Memo2"), "a");
+    QTest::keyClick(named<TextPane>("Memo2"), Qt::Key_Return);
+    QTest::keyClicks(named<TextPane>("Memo2"), "b");
+    QCOMPARE(named<TextPane>("Memo2")->toPlainText(), QString("a\nb"));
   }
 
   void functionKeysActFromEveryControl_data() {
@@ -222,27 +189,27 @@ class TForm1Test : public QObject {
   void functionKeysActFromEveryControl() {
     QFETCH(QString, focused);
     auto* control = form_->findChild<QWidget*>(focused);
-    form_->Memo2->setPlainText("the cat sat");
-    QTextCursor cursor = form_->Memo2->textCursor();
+    named<TextPane>("Memo2")->setPlainText("the cat sat");
+    QTextCursor cursor = named<TextPane>("Memo2")->textCursor();
     cursor.setPosition(4);
     cursor.setPosition(7, QTextCursor::KeepAnchor);
-    form_->Memo2->setTextCursor(cursor);
+    named<TextPane>("Memo2")->setTextCursor(cursor);
     control->setFocus();
 
     QTest::keyClick(control, Qt::Key_F2);  // Traduci
-    QCOMPARE(form_->Memo1->toPlainText(), QString("CAT == GATTO"));
-    QCOMPARE(form_->Edit1->text(), QString("CAT"));
+    QCOMPARE(named<TextPane>("Memo1")->toPlainText(), QString("CAT == GATTO"));
+    QCOMPARE(named<QLineEdit>("Edit1")->text(), QString("CAT"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("cat"));
 
     QGuiApplication::clipboard()->setText("dog ");
     QTest::keyClick(control, Qt::Key_F3);  // pastes over the selection of the source pane
-    QCOMPARE(form_->Memo2->toPlainText(), QString("the dog  sat"));
+    QCOMPARE(named<TextPane>("Memo2")->toPlainText(), QString("the dog  sat"));
     QCOMPARE(QApplication::focusWidget(), control);
 
     QTest::keyClick(control, Qt::Key_F4);  // copies the result pane
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("CAT == GATTO"));
-    QCOMPARE(QApplication::focusWidget(), form_->Memo1);
-    QCOMPARE(form_->Memo1->textCursor().selectedText(), QString("CAT == GATTO"));
+    QCOMPARE(QApplication::focusWidget(), named<TextPane>("Memo1"));
+    QCOMPARE(named<TextPane>("Memo1")->textCursor().selectedText(), QString("CAT == GATTO"));
   }
 
   void functionKeysWithModifiersDoNothing_data() {
@@ -254,14 +221,14 @@ class TForm1Test : public QObject {
 
   void functionKeysWithModifiersDoNothing() {
     QFETCH(int, modifier);
-    form_->Memo2->setPlainText("cat");
-    form_->Memo2->selectAll();
+    named<TextPane>("Memo2")->setPlainText("cat");
+    named<TextPane>("Memo2")->selectAll();
     QGuiApplication::clipboard()->setText("held");
     for (Qt::Key key : {Qt::Key_F2, Qt::Key_F3, Qt::Key_F4}) {
-      QTest::keyClick(form_->Memo2, key, Qt::KeyboardModifiers(modifier));
+      QTest::keyClick(named<TextPane>("Memo2"), key, Qt::KeyboardModifiers(modifier));
     }
-    QCOMPARE(form_->Memo1->toPlainText(), QString());
-    QCOMPARE(form_->Memo2->toPlainText(), QString("cat"));
+    QCOMPARE(named<TextPane>("Memo1")->toPlainText(), QString());
+    QCOMPARE(named<TextPane>("Memo2")->toPlainText(), QString("cat"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("held"));
   }
 
@@ -296,48 +263,50 @@ class TForm1Test : public QObject {
     QFETCH(QString, selection);
     QFETCH(QString, query);
     QFETCH(QString, results);
-    form_->Cercaanchelaformabase1->setChecked(false);  // the plain clean-up
-    form_->Memo2->setPlainText(selection);
-    form_->Memo2->selectAll();
-    QTest::keyClick(form_->Memo2, Qt::Key_F2);
-    QCOMPARE(form_->Edit1->text(), query);
-    QCOMPARE(form_->Memo1->toPlainText(), results);
+    named<QAction>("Cercaanchelaformabase1")->setChecked(false);  // the plain clean-up
+    named<TextPane>("Memo2")->setPlainText(selection);
+    named<TextPane>("Memo2")->selectAll();
+    QTest::keyClick(named<TextPane>("Memo2"), Qt::Key_F2);
+    QCOMPARE(named<QLineEdit>("Edit1")->text(), query);
+    QCOMPARE(named<TextPane>("Memo1")->toPlainText(), results);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString(selection).replace("\n", "\r\n"));
   }
 
   void f2WithAnEmptySelectionLooksNothingUp() {
-    form_->Memo2->setPlainText("cat");
-    form_->Memo2->selectAll();
-    QTest::keyClick(form_->Memo2, Qt::Key_F2);
-    QCOMPARE(form_->Memo1->toPlainText(), QString("CAT == GATTO"));
-    form_->Memo2->moveCursor(QTextCursor::End);
-    QTest::keyClick(form_->Memo2, Qt::Key_F2);
+    named<TextPane>("Memo2")->setPlainText("cat");
+    named<TextPane>("Memo2")->selectAll();
+    QTest::keyClick(named<TextPane>("Memo2"), Qt::Key_F2);
+    QCOMPARE(named<TextPane>("Memo1")->toPlainText(), QString("CAT == GATTO"));
+    named<TextPane>("Memo2")->moveCursor(QTextCursor::End);
+    QTest::keyClick(named<TextPane>("Memo2"), Qt::Key_F2);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString());
-    QCOMPARE(form_->Edit1->text(), QString());
-    QCOMPARE(form_->Memo1->toPlainText(), QString("CAT == GATTO"));
+    QCOMPARE(named<QLineEdit>("Edit1")->text(), QString());
+    QCOMPARE(named<TextPane>("Memo1")->toPlainText(), QString("CAT == GATTO"));
   }
 
   void errorsAreShownInTheErrorBoxAndTheWindowGoesOn() {
-    form_->Cercaanchelaformabase1->setChecked(false);  // the plain clean-up keeps the "!"
-    form_->Memo2->setPlainText("!bang");
-    form_->Memo2->selectAll();
-    form_->Memo1->setPlainText("old");
+    named<QAction>("Cercaanchelaformabase1")
+        ->setChecked(false);  // the plain clean-up keeps the "!"
+    named<TextPane>("Memo2")->setPlainText("!bang");
+    named<TextPane>("Memo2")->selectAll();
+    named<TextPane>("Memo1")->setPlainText("old");
     ModalBox box;
     box.closeWhenShown();
-    QTest::keyClick(form_->Memo2, Qt::Key_F2);
+    QTest::keyClick(named<TextPane>("Memo2"), Qt::Key_F2);
     QVERIFY(box.seen);
     QCOMPARE(box.title, QString("Zefirano Inglese-Italiano 1.0"));
     QCOMPARE(box.text, QString("File not found."));
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, 1);
-    QCOMPARE(form_->Memo1->toPlainText(), QString());  // emptied before the error: not undone
+    QCOMPARE(named<TextPane>("Memo1")->toPlainText(),
+             QString());  // emptied before the error: not undone
     // The window gets the focus back and works as before.
     QTRY_VERIFY(form_->isActiveWindow());
-    QCOMPARE(QApplication::focusWidget(), form_->Memo2);
-    form_->Memo2->setPlainText("cat");
-    form_->Memo2->selectAll();
-    QTest::keyClick(form_->Memo2, Qt::Key_F2);
-    QCOMPARE(form_->Memo1->toPlainText(), QString("CAT == GATTO"));
+    QCOMPARE(QApplication::focusWidget(), named<TextPane>("Memo2"));
+    named<TextPane>("Memo2")->setPlainText("cat");
+    named<TextPane>("Memo2")->selectAll();
+    QTest::keyClick(named<TextPane>("Memo2"), Qt::Key_F2);
+    QCOMPARE(named<TextPane>("Memo1")->toPlainText(), QString("CAT == GATTO"));
   }
 
   // The command that ran the lookup shows its error itself: nothing leaves the slot, also when
@@ -350,17 +319,18 @@ class TForm1Test : public QObject {
 
   void lookupErrorIsShownByTheCommand() {
     QFETCH(QString, command);
-    form_->Cercaanchelaformabase1->setChecked(false);  // the plain clean-up keeps the "!"
-    form_->Memo2->setPlainText("!bang");
-    form_->Memo2->selectAll();
-    form_->Edit1->setText("!BANG");
+    named<QAction>("Cercaanchelaformabase1")
+        ->setChecked(false);  // the plain clean-up keeps the "!"
+    named<TextPane>("Memo2")->setPlainText("!bang");
+    named<TextPane>("Memo2")->selectAll();
+    named<QLineEdit>("Edit1")->setText("!BANG");
     ModalBox box;
     box.closeWhenShown();
     try {
       if (command == "raduci1") {
-        form_->raduci1->trigger();
+        named<QAction>("raduci1")->trigger();
       } else {
-        form_->Button1->click();
+        named<QPushButton>("Button1")->click();
       }
     } catch (const std::exception& error) {
       QFAIL(qPrintable(QString("escaped the command: ") + error.what()));
@@ -420,25 +390,25 @@ class TForm1Test : public QObject {
   }
 
   void f3WithoutTextOnTheClipboardDoesNothing() {
-    form_->Memo2->setPlainText("keep");
+    named<TextPane>("Memo2")->setPlainText("keep");
     auto* picture = new QMimeData;
     picture->setData("image/png", QByteArray("\x89PNG"));
     QGuiApplication::clipboard()->setMimeData(picture);
-    QTest::keyClick(form_->Memo2, Qt::Key_F3);
-    QCOMPARE(form_->Memo2->toPlainText(), QString("keep"));
+    QTest::keyClick(named<TextPane>("Memo2"), Qt::Key_F3);
+    QCOMPARE(named<TextPane>("Memo2")->toPlainText(), QString("keep"));
   }
 
   void f4WithAnEmptyResultPaneChangesNothing() {
     QGuiApplication::clipboard()->setText("held");
-    form_->CheckBox1->setFocus();
-    QTest::keyClick(form_->CheckBox1, Qt::Key_F4);
+    named<QCheckBox>("CheckBox1")->setFocus();
+    QTest::keyClick(named<QCheckBox>("CheckBox1"), Qt::Key_F4);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("held"));
-    QCOMPARE(QApplication::focusWidget(), form_->CheckBox1);
+    QCOMPARE(QApplication::focusWidget(), named<QCheckBox>("CheckBox1"));
   }
 
   void f4JoinsLinesWithCrLf() {
-    form_->Memo1->setPlainText("A == B\nC == D");
-    QTest::keyClick(form_->Memo2, Qt::Key_F4);
+    named<TextPane>("Memo1")->setPlainText("A == B\nC == D");
+    QTest::keyClick(named<TextPane>("Memo2"), Qt::Key_F4);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("A == B\r\nC == D"));
   }
 
@@ -459,44 +429,45 @@ class TForm1Test : public QObject {
     auto* widget = form_->findChild<QWidget*>(control);
     QWidget* target = widget;
     if (auto* pane = qobject_cast<TextPane*>(widget)) target = pane->viewport();
-    form_->CheckBox1->setFocus();
+    named<QCheckBox>("CheckBox1")->setFocus();
     QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5),
                               target->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(target, &request);
-    QTRY_VERIFY(form_->PopupMenu1->isVisible());
-    const QList<QAction*> items = form_->PopupMenu1->actions();
+    QTRY_VERIFY(named<QMenu>("PopupMenu1")->isVisible());
+    const QList<QAction*> items = named<QMenu>("PopupMenu1")->actions();
     QCOMPARE(items.size(), 5);
     QCOMPARE(items[0]->text(), QString("&Traduci"));
     QCOMPARE(items[0]->shortcut(), QKeySequence(Qt::Key_F2));
     QVERIFY(items[3]->isSeparator());
-    QCOMPARE(items[4], form_->Cercaanchelaformabase1);
-    QCOMPARE(QApplication::focusWidget(), takesFocus ? widget : form_->CheckBox1);
-    form_->PopupMenu1->hide();
+    QCOMPARE(items[4], named<QAction>("Cercaanchelaformabase1"));
+    QCOMPARE(QApplication::focusWidget(), takesFocus ? widget : named<QCheckBox>("CheckBox1"));
+    named<QMenu>("PopupMenu1")->hide();
   }
 
   void contextMenuKeyOpensTheMenuAtTheFocusedControl() {
-    form_->Memo1->setFocus();
+    named<TextPane>("Memo1")->setFocus();
     QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(40, 30),
-                              form_->Memo1->mapToGlobal(QPoint(40, 30)));
-    QApplication::sendEvent(form_->Memo1, &request);
-    QTRY_VERIFY(form_->PopupMenu1->isVisible());
-    QCOMPARE(form_->PopupMenu1->pos(), form_->Memo1->viewport()->mapToGlobal(QPoint(0, 0)));
-    QCOMPARE(QApplication::focusWidget(), form_->Memo1);
-    form_->PopupMenu1->hide();
+                              named<TextPane>("Memo1")->mapToGlobal(QPoint(40, 30)));
+    QApplication::sendEvent(named<TextPane>("Memo1"), &request);
+    QTRY_VERIFY(named<QMenu>("PopupMenu1")->isVisible());
+    QCOMPARE(named<QMenu>("PopupMenu1")->pos(),
+             named<TextPane>("Memo1")->viewport()->mapToGlobal(QPoint(0, 0)));
+    QCOMPARE(QApplication::focusWidget(), named<TextPane>("Memo1"));
+    named<QMenu>("PopupMenu1")->hide();
   }
 
   void menuItemRunsTheCommand() {
-    form_->Memo2->setPlainText("cat");
-    form_->Memo2->selectAll();
-    form_->Memo1->setFocus();
-    form_->raduci1->trigger();
-    QCOMPARE(form_->Memo1->toPlainText(), QString("CAT == GATTO"));
+    named<TextPane>("Memo2")->setPlainText("cat");
+    named<TextPane>("Memo2")->selectAll();
+    named<TextPane>("Memo1")->setFocus();
+    named<QAction>("raduci1")->trigger();
+    QCOMPARE(named<TextPane>("Memo1")->toPlainText(), QString("CAT == GATTO"));
   }
 
   // The last item of the popup menu: ticked at the first start, no shortcut key, and
   // remembered from one run to the next.
   void baseFormItemIsRememberedBetweenRuns() {
-    QAction* item = form_->Cercaanchelaformabase1;
+    QAction* item = named<QAction>("Cercaanchelaformabase1");
     QCOMPARE(item->text(), QString("Cerca anche la forma base"));
     QVERIFY(item->isCheckable());
     QVERIFY(item->isChecked());
@@ -506,11 +477,11 @@ class TForm1Test : public QObject {
     QVERIFY(!item->isChecked());
     QVERIFY(!form_->lookupOptions().baseForms);
     restart();
-    QVERIFY(!form_->Cercaanchelaformabase1->isChecked());
+    QVERIFY(!named<QAction>("Cercaanchelaformabase1")->isChecked());
     QVERIFY(!form_->lookupOptions().baseForms);
-    form_->Cercaanchelaformabase1->trigger();
+    named<QAction>("Cercaanchelaformabase1")->trigger();
     restart();
-    QVERIFY(form_->Cercaanchelaformabase1->isChecked());
+    QVERIFY(named<QAction>("Cercaanchelaformabase1")->isChecked());
   }
 
   // Ticked, a selection is cleaned as a reader makes it; unticked, as the plain clean-up does.
@@ -554,17 +525,17 @@ class TForm1Test : public QObject {
     QFETCH(QString, query);
     QFETCH(QString, results);
     QFETCH(QString, error);
-    form_->Cercaanchelaformabase1->setChecked(ticked);
+    named<QAction>("Cercaanchelaformabase1")->setChecked(ticked);
     QCOMPARE(form_->lookupOptions().baseForms, ticked);
-    form_->Memo1->setPlainText("old");
-    form_->Memo2->setPlainText(selection);
-    form_->Memo2->selectAll();
+    named<TextPane>("Memo1")->setPlainText("old");
+    named<TextPane>("Memo2")->setPlainText(selection);
+    named<TextPane>("Memo2")->selectAll();
     ModalBox box;
     box.closeWhenShown();
-    QTest::keyClick(form_->Memo2, Qt::Key_F2);
+    QTest::keyClick(named<TextPane>("Memo2"), Qt::Key_F2);
     QCOMPARE(box.text, error);
-    QCOMPARE(form_->Edit1->text(), query);
-    QCOMPARE(form_->Memo1->toPlainText(), results);
+    QCOMPARE(named<QLineEdit>("Edit1")->text(), query);
+    QCOMPARE(named<TextPane>("Memo1")->toPlainText(), results);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString(selection).replace("\n", "\r\n"));
   }
 
@@ -577,34 +548,34 @@ class TForm1Test : public QObject {
     blocker.close();
     ModalBox box;
     box.closeWhenShown();
-    form_->Cercaanchelaformabase1->trigger();
+    named<QAction>("Cercaanchelaformabase1")->trigger();
     const bool removed = QFile::remove(folder);
     QVERIFY(box.seen);
     QCOMPARE(box.text, "Cannot save the settings in " + folder + "/zefirano.conf.");
     QCOMPARE(box.icon, QMessageBox::Critical);
     QVERIFY(removed);
-    QVERIFY(!form_->Cercaanchelaformabase1->isChecked());
+    QVERIFY(!named<QAction>("Cercaanchelaformabase1")->isChecked());
     QVERIFY(!form_->lookupOptions().baseForms);
   }
 
   void sweepAppendsWithTheCapCountingDisplayedLines() {
-    form_->CheckBox1->setChecked(true);
-    form_->Memo2->setPlainText("cat");
-    form_->Memo2->selectAll();
-    QTest::keyClick(form_->Memo2, Qt::Key_F2);
-    const QStringList lines = form_->Memo1->toPlainText().split('\n');
+    named<QCheckBox>("CheckBox1")->setChecked(true);
+    named<TextPane>("Memo2")->setPlainText("cat");
+    named<TextPane>("Memo2")->selectAll();
+    QTest::keyClick(named<TextPane>("Memo2"), Qt::Key_F2);
+    const QStringList lines = named<TextPane>("Memo1")->toPlainText().split('\n');
     QCOMPARE(lines[0], QString("CAT == GATTO"));
     QCOMPARE(lines[1], QString(35, '-'));
     QCOMPARE(lines[2], QString("CAT == GATTO"));
     // Each CATALOGUE line wraps: the cap is reached with fewer than 101 lines of text.
     QVERIFY(lines.size() < 101);
-    QVERIFY(form_->Memo1->displayedLineCount() > 100);
+    QVERIFY(named<TextPane>("Memo1")->displayedLineCount() > 100);
     QCOMPARE(lines.last(), QString("EDUCATION == ISTRUZIONE"));
-    QCOMPARE(form_->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QCOMPARE(form_->Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(form_->Memo1->verticalScrollBar()->value(), 0);
-    QCOMPARE(form_->ProgressBar1->value(), 0);
-    QCOMPARE(form_->ProgressBar1->maximum(), 39);
+    QCOMPARE(named<TextPane>("Memo1")->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(named<TextPane>("Memo1")->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(named<TextPane>("Memo1")->verticalScrollBar()->value(), 0);
+    QCOMPARE(named<QProgressBar>("ProgressBar1")->value(), 0);
+    QCOMPARE(named<QProgressBar>("ProgressBar1")->maximum(), 39);
   }
 
   // The group box's frame runs through the middle of its caption, which stands in the line on
@@ -618,7 +589,7 @@ class TForm1Test : public QObject {
   void groupBoxCaptionStandsInTheFrameLine() {
     QFETCH(QSize, size);
     form_->resize(size);
-    QGroupBox* box = form_->GroupBox1;
+    QGroupBox* box = named<QGroupBox>("GroupBox1");
     const QImage image = box->grab().toImage();
     const QFontMetrics metrics(box->font());
     const QColor background = box->palette().color(QPalette::Window);
@@ -653,7 +624,7 @@ class TForm1Test : public QObject {
 
   void progressBarIsDrawnInBlocks() {
     QFETCH(int, position);
-    QProgressBar* bar = form_->ProgressBar1;
+    QProgressBar* bar = named<QProgressBar>("ProgressBar1");
     bar->setMaximum(39);
     bar->setValue(position);
     const QImage image = bar->grab().toImage();
@@ -685,20 +656,20 @@ class TForm1Test : public QObject {
   void thousandSweepsInOneWindow() {
     const SampleDictionary sample;
     QVERIFY(sample.ready);
-    form_->CheckBox1->setChecked(true);
+    named<QCheckBox>("CheckBox1")->setChecked(true);
     const QStringList words = {"cat", "a", "education.", "qqqz", "\"the", "e"};
     QHash<QString, QString> first;
     for (int lookup = 0; lookup < 1000; ++lookup) {
       const QString& word = words[lookup % words.size()];
-      form_->Memo2->setPlainText(word);
-      form_->Memo2->selectAll();
-      QTest::keyClick(form_->Memo2, Qt::Key_F2);
-      const QString results = form_->Memo1->toPlainText();
+      named<TextPane>("Memo2")->setPlainText(word);
+      named<TextPane>("Memo2")->selectAll();
+      QTest::keyClick(named<TextPane>("Memo2"), Qt::Key_F2);
+      const QString results = named<TextPane>("Memo1")->toPlainText();
       if (!first.contains(word)) first[word] = results;
       if (results != first[word]) {
         QFAIL(qPrintable(QString("lookup %1 of %2 differs: %3").arg(lookup).arg(word, results)));
       }
-      QCOMPARE(form_->ProgressBar1->value(), 0);
+      QCOMPARE(named<QProgressBar>("ProgressBar1")->value(), 0);
       if (lookup % 50 == 0) QCoreApplication::processEvents();  // and paints now and then
     }
     QVERIFY(first["cat"].startsWith("CAT == GATTO\n-----------------------------------\n"));
@@ -707,18 +678,18 @@ class TForm1Test : public QObject {
   }
 
   void exitButtonClosesOnEnterButNotOnEscape() {
-    form_->RzButton1->setFocus();
-    QTest::keyClick(form_->RzButton1, Qt::Key_Escape);
+    named<FaceButton>("RzButton1")->setFocus();
+    QTest::keyClick(named<FaceButton>("RzButton1"), Qt::Key_Escape);
     QVERIFY(form_->isVisible());
-    QSignalSpy clicked(form_->RzButton1, &QPushButton::clicked);
-    QTest::keyClick(form_->RzButton1, Qt::Key_Return);
+    QSignalSpy clicked(named<FaceButton>("RzButton1"), &QPushButton::clicked);
+    QTest::keyClick(named<FaceButton>("RzButton1"), Qt::Key_Return);
     QTRY_COMPARE(clicked.count(), 1);
     QTRY_VERIFY(!form_->isVisible());
   }
 
   void exitButtonClosesOnSpace() {
-    form_->RzButton1->setFocus();
-    QTest::keyClick(form_->RzButton1, Qt::Key_Space);
+    named<FaceButton>("RzButton1")->setFocus();
+    QTest::keyClick(named<FaceButton>("RzButton1"), Qt::Key_Space);
     QTRY_VERIFY(!form_->isVisible());
   }
 
@@ -812,7 +783,7 @@ class TForm1Test : public QObject {
                   "\"$(readlink /proc/$$/fd/2)\" >'" +
                       seen + "'\n" + ending + "\n");
     }
-    LinkLabel* link = form_->RzURLLabel1;
+    LinkLabel* link = named<LinkLabel>("RzURLLabel1");
     const QColor unvisited = link->palette().color(QPalette::WindowText);
     link->setOpener(opener);
     QSignalSpy ended(link, &LinkLabel::openEnded);
@@ -838,17 +809,17 @@ class TForm1Test : public QObject {
     const QString opener = folder.filePath("opener");
     writeScript(opener, "for i in $(seq 100); do [ -e '" + go +
                             "' ] && exit 0; sleep 0.05; done\nexit 1\n");
-    LinkLabel* link = form_->RzURLLabel1;
+    LinkLabel* link = named<LinkLabel>("RzURLLabel1");
     link->setOpener(opener);
     QSignalSpy ended(link, &LinkLabel::openEnded);
     QTest::mouseClick(link, Qt::RightButton);
     QTest::mouseClick(link, Qt::LeftButton);
     // Back here while the opener waits: the window handles events meanwhile.
     QVERIFY(!link->isVisited());
-    form_->Memo2->setPlainText("cat");
-    form_->Memo2->selectAll();
-    QTest::keyClick(form_->Memo2, Qt::Key_F2);
-    QCOMPARE(form_->Memo1->toPlainText(), QString("CAT == GATTO"));
+    named<TextPane>("Memo2")->setPlainText("cat");
+    named<TextPane>("Memo2")->selectAll();
+    QTest::keyClick(named<TextPane>("Memo2"), Qt::Key_F2);
+    QCOMPARE(named<TextPane>("Memo1")->toPlainText(), QString("CAT == GATTO"));
     QCOMPARE(ended.count(), 0);
     QVERIFY(QFile(go).open(QIODevice::WriteOnly));
     QTRY_COMPARE(ended.count(), 1);
@@ -866,10 +837,10 @@ class TForm1Test : public QObject {
     QTemporaryDir folder;
     const QString opener = folder.filePath("opener");
     writeScript(opener, "exec sleep 30\n");
-    form_->RzURLLabel1->setOpener(opener);
-    QTest::mouseClick(form_->RzURLLabel1, Qt::LeftButton);
-    QTRY_COMPARE(form_->RzURLLabel1->findChildren<QProcess*>().size(), 1);
-    QProcess* running = form_->RzURLLabel1->findChildren<QProcess*>()[0];
+    named<LinkLabel>("RzURLLabel1")->setOpener(opener);
+    QTest::mouseClick(named<LinkLabel>("RzURLLabel1"), Qt::LeftButton);
+    QTRY_COMPARE(named<LinkLabel>("RzURLLabel1")->findChildren<QProcess*>().size(), 1);
+    QProcess* running = named<LinkLabel>("RzURLLabel1")->findChildren<QProcess*>()[0];
     QTRY_COMPARE(running->state(), QProcess::Running);
     const qint64 pid = running->processId();
     QElapsedTimer closing;
@@ -883,15 +854,14 @@ class TForm1Test : public QObject {
  private:
   // Shows a new window at its stored size, as at the start of a run.
   void start() {
-    form_ = new TForm1;
-    Form1 = form_;
+    form_ = new MainWindow;
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_));
     form_->setWindowState(Qt::WindowNoState);
     form_->resize(701, 527);
     QTest::qWait(10);
     form_->activateWindow();
-    form_->Memo2->setFocus();
+    named<TextPane>("Memo2")->setFocus();
     QGuiApplication::clipboard()->clear();
   }
 
@@ -901,7 +871,13 @@ class TForm1Test : public QObject {
     start();
   }
 
-  TForm1* form_ = nullptr;
+  // A control of the window, by its described name.
+  template <class Control>
+  Control* named(const char* name) const {
+    return zefirano::test::controlNamed<Control>(form_, name);
+  }
+
+  MainWindow* form_ = nullptr;
 };
 
 int main(int argc, char** argv) {
@@ -910,8 +886,8 @@ int main(int argc, char** argv) {
   if (!configHome.isValid()) return 1;
   qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
   zefirano::ZefiranoApplication application(argc, argv);
-  TForm1Test test;
+  MainWindowTest test;
   return QTest::qExec(&test, argc, argv);
 }
 
-#include "tform1_test.moc"
+#include "mainwindow_test.moc"

@@ -13,27 +13,31 @@
 #include <span>
 #include <string>
 
+#include "base/commandline.h"
+#include "base/programfolder.h"
 #include "channel/channelsocket.h"
 #include "channel/requestarguments.h"
-#include "lookup/dictionaryfolder.h"
+
+namespace cli = zefirano::cli;
 
 int main(int argc, char* argv[]) {
   const std::span<const char* const> arguments(argv, static_cast<std::size_t>(argc));
   if (const std::optional<zefirano::Request> request = zefirano::requestFromArguments(arguments)) {
     const std::string path = zefirano::channelPathForThisSession();
     // With no window open, the window program opens one and looks the text up there.
-    if (const std::optional<int> status = zefirano::handToOpenWindow(path, *request)) {
-      return *status;
-    }
+    const zefirano::HandOver handOver = zefirano::handToOpenWindow(path, *request);
+    if (!handOver.message.empty()) cli::printError(cli::kLauncherProgram, handOver.message);
+    if (handOver.exitStatus) return *handOver.exitStatus;
   }
   std::string window;
   try {
-    window = zefirano::programFolder() + "zefirano-window";
+    window = zefirano::programFolder() + cli::kWindowProgram;
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "zefirano: %s\n", error.what());
+    cli::printError(cli::kLauncherProgram, error.what());
     return 1;
   }
   ::execv(window.c_str(), argv);
-  std::fprintf(stderr, "zefirano: cannot start %s: %s\n", window.c_str(), std::strerror(errno));
+  cli::printError(cli::kLauncherProgram,
+                  "cannot start " + window + ": " + std::string(std::strerror(errno)));
   return 1;
 }

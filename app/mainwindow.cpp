@@ -1,0 +1,395 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/mainwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+
+#include "app/appicon.h"
+#include "app/errorbox.h"
+#include "app/facebutton.h"
+#include "app/groupframe.h"
+#include "app/linklabel.h"
+#include "app/resizerpanel.h"
+#include "app/segmentedprogressbar.h"
+#include "app/textpane.h"
+#include "base/programfolder.h"
+#include "forms/baseforms.h"
+#include "lookup/dictionaryfolder.h"
+#include "lookup/runlookup.h"
+#include "query/selectionquery.h"
+#include "text/windows1252.h"
+
+namespace {
+
+constexpr QSize kClientSize(701, 527);
+const QColor kPanelColour(240, 202, 166);
+const QColor kMoneyGreen(192, 220, 192);
+
+QFont courier(int points, bool bold = false, bool underline = false) {
+  QFont font(QStringLiteral("Courier New"), points);
+  font.setStyleHint(QFont::TypeWriter);
+  font.setBold(bold);
+  font.setUnderline(underline);
+  return font;
+}
+
+void fillBackground(QWidget* widget, const QColor& colour) {
+  QPalette colours = widget->palette();
+  colours.setColor(QPalette::Window, colour);
+  widget->setPalette(colours);
+  widget->setAutoFillBackground(true);
+}
+
+// The owner of the user's settings, kept between runs in ~/.config/zefirano/zefirano.conf.
+const QString kSettingsOwner = QStringLiteral("zefirano");
+
+// Whether a lookup also looks for the base forms of the query.
+constexpr const char* kBaseFormsKey = "lookup/baseForms";
+
+// Where a control stands in the designed 701 x 527 client area, and its font.
+struct Placement {
+  const char* name;  // the control's objectName: its described name
+  QRect bounds;      // in its parent, at the designed size
+  int points = 0;    // Courier New of this size; 0 keeps the font of the parent
+  bool bold = false;
+  bool underline = false;
+  bool autoSize = false;  // a label that takes the size of its text after each rescaling
+};
+
+// The controls inside the group box, in the order of the stored layout: the order they are made
+// in and the order the resizer rescales them.
+enum Control {
+  kSourceLabel,
+  kResultLabel,
+  kHomePageLink,
+  kTranslateButton,
+  kResultPane,
+  kQueryEdit,
+  kSourcePane,
+  kSweepBox,
+  kProgressBar,
+  kExitButton,
+  kInstructions,
+};
+
+const Placement kPanel = {"NoBDEResizerPanel1", {0, 0, 701, 527}};
+const Placement kFrame = {"GroupBox1", {8, 8, 681, 513}, 10};
+const Placement kControls[] = {
+    {"Label1", {8, 86, 72, 16}, 10, false, false, true},
+    {"Label2", {8, 317, 80, 16}, 10, false, false, true},
+    {"RzURLLabel1", {553, 316, 120, 15}, 9, false, true, true},
+    {"Button1", {80, 360, 425, 25}, 14, true},
+    {"Memo1", {8, 336, 665, 169}, 10},
+    {"Edit1", {72, 16, 601, 24}, 10},
+    {"Memo2", {8, 104, 665, 207}, 10},
+    {"CheckBox1", {480, 84, 193, 17}, 10},
+    {"ProgressBar1", {112, 315, 425, 17}},
+    {"RzButton1", {600, 24, 73, 33}, 10},
+    {"RzPanel1", {8, 24, 585, 57}, 10},
+};
+
+// Names and places control as placement says.
+template <class Widget>
+Widget* place(Widget* control, const Placement& placement) {
+  control->setObjectName(QString::fromLatin1(placement.name));
+  control->setGeometry(placement.bounds);
+  if (placement.points > 0) {
+    control->setFont(courier(placement.points, placement.bold, placement.underline));
+  }
+  return control;
+}
+
+QString fromWindows1252(const std::string& bytes) {
+  return QString::fromStdString(zefirano::utf8FromWindows1252(bytes));
+}
+
+std::string toWindows1252(const QString& text) {
+  return zefirano::windows1252FromUtf8(text.toStdString());
+}
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent)
+    : QWidget(parent), resultLines_(nullptr), progress_(nullptr) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QString::fromUtf8(zefirano::kApplicationTitle));
+  QIcon icon;
+  for (int size : {16, 32, 48, 64, 128}) icon.addPixmap(QPixmap::fromImage(paintAppIcon(size)));
+  setWindowIcon(icon);
+  setFont(courier(10));
+  resize(kClientSize);
+  createControls();
+  createPopupMenu();
+  watchContextMenus();
+  resultLines_ = PaneResultLines(resultPane_);
+  progress_ = ProgressBarSink(progressBar_);
+  sourcePane_->setFocus();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::createControls() {
+  resizerPanel_ = place(new ResizerPanel(kClientSize, this), kPanel);
+  fillBackground(resizerPanel_, kPanelColour);
+  resizerPanel_->setFocusPolicy(Qt::NoFocus);
+
+  // The group box's caption is the window's title in capitals.
+  const QString caption = QString::fromUtf8(zefirano::kApplicationTitle).toUpper();
+  frame_ = place(new GroupFrame(QStringLiteral("  %1  ").arg(caption), resizerPanel_), kFrame);
+  fillBackground(frame_, kPanelColour);
+  resizerPanel_->addControl(frame_, kFrame.autoSize);
+
+  // Made in the order of the table, each placed by its row.
+  auto add = [this](auto* control, Control which) {
+    place(control, kControls[which]);
+    resizerPanel_->addControl(control, kControls[which].autoSize);
+    return control;
+  };
+  sourceLabel_ = add(new QLabel(QStringLiteral("ENGLISH :"), frame_), kSourceLabel);
+  resultLabel_ = add(new QLabel(QStringLiteral("ITALIANO :"), frame_), kResultLabel);
+  homePageLink_ = add(new LinkLabel(QStringLiteral(ZEFIRANO_HOME_PAGE), frame_), kHomePageLink);
+  translateButton_ = add(new QPushButton(QStringLiteral("TRADUZIONE"), frame_), kTranslateButton);
+  resultPane_ = add(new TextPane(frame_), kResultPane);
+  queryEdit_ = add(new QLineEdit(frame_), kQueryEdit);
+  sourcePane_ = add(new TextPane(frame_), kSourcePane);
+  sweepBox_ = add(new QCheckBox(QStringLiteral("FRASI E SOTTOSTRINGHE"), frame_), kSweepBox);
+  progressBar_ = add(new SegmentedProgressBar(frame_), kProgressBar);
+  exitButton_ = add(new FaceButton(QStringLiteral("ESCI"), frame_), kExitButton);
+  instructions_ = add(new QLabel(QStringLiteral("INCOLLARE QUI SOTTO IL TESTO DA TRADURRE [F3] - "
+                                                "SELEZIONARE UNA O PIU' PAROLE, QUINDI [F2] PER "
+                                                "TRADURRE - COPIARE LA TRADUZIONE IN MEMORIA [F4]"),
+                                 frame_),
+                      kInstructions);
+
+  for (QLabel* label : {sourceLabel_, resultLabel_, static_cast<QLabel*>(homePageLink_)}) {
+    label->setFocusPolicy(Qt::NoFocus);
+  }
+
+  translateButton_->setAutoDefault(false);
+  translateButton_->hide();
+  connect(translateButton_, &QPushButton::clicked, this, &MainWindow::lookUpQueryShowingErrors);
+
+  queryEdit_->hide();
+
+  progressBar_->setRange(0, 100);
+  progressBar_->setValue(0);
+  progressBar_->setFocusPolicy(Qt::NoFocus);
+
+  fillBackground(exitButton_, palette().color(QPalette::Button));
+  connect(exitButton_, &QPushButton::clicked, this, &MainWindow::close);
+
+  instructions_->setWordWrap(true);
+  instructions_->setAlignment(Qt::AlignCenter);
+  instructions_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  instructions_->setLineWidth(1);
+  fillBackground(instructions_, kMoneyGreen);
+  instructions_->setFocusPolicy(Qt::NoFocus);
+
+  setTabOrder(sourcePane_, resultPane_);
+  setTabOrder(resultPane_, sweepBox_);
+  setTabOrder(sweepBox_, exitButton_);
+}
+
+void MainWindow::createPopupMenu() {
+  popupMenu_ = new QMenu(this);
+  popupMenu_->setObjectName(QStringLiteral("PopupMenu1"));
+  // The function keys act from whichever control has the focus, with no modifier held.
+  auto addItem = [this](const char* name, const QString& caption, Qt::Key key,
+                        void (MainWindow::*handler)()) {
+    auto* item = new QAction(caption, this);
+    item->setObjectName(QString::fromLatin1(name));
+    item->setShortcut(QKeySequence(key));
+    item->setShortcutContext(Qt::WindowShortcut);
+    item->setShortcutVisibleInContextMenu(true);
+    connect(item, &QAction::triggered, this, handler);
+    popupMenu_->addAction(item);
+    addAction(item);
+    return item;
+  };
+  translateAction_ =
+      addItem("raduci1", QStringLiteral("&Traduci"), Qt::Key_F2, &MainWindow::translateSelection);
+  pasteAction_ = addItem("IncolladallamemoriaF31", QStringLiteral("&Incolla dalla memoria"),
+                         Qt::Key_F3, &MainWindow::pasteIntoSourcePane);
+  copyAction_ = addItem("Copiainmemoria1", QStringLiteral("&Copia in memoria"), Qt::Key_F4,
+                        &MainWindow::copyResults);
+
+  // The base-form lookup: no shortcut key, ticked unless the user has unticked it before.
+  popupMenu_->addSeparator();
+  baseFormAction_ = popupMenu_->addAction(QStringLiteral("Cerca anche la forma base"));
+  baseFormAction_->setObjectName(QStringLiteral("Cercaanchelaformabase1"));
+  baseFormAction_->setCheckable(true);
+  const QSettings settings(kSettingsOwner, kSettingsOwner);
+  baseFormAction_->setChecked(settings.value(QString::fromLatin1(kBaseFormsKey), true).toBool());
+  connect(baseFormAction_, &QAction::toggled, this, &MainWindow::saveBaseFormChoice);
+}
+
+void MainWindow::saveBaseFormChoice() {
+  // The choice holds for this run even when it cannot be kept for the next.
+  QSettings settings(kSettingsOwner, kSettingsOwner);
+  settings.setValue(QString::fromLatin1(kBaseFormsKey), baseFormAction_->isChecked());
+  settings.sync();
+  if (settings.status() != QSettings::NoError) {
+    zefirano::showErrorBox(
+        QStringLiteral("Cannot save the settings in %1").arg(settings.fileName()), this);
+  }
+}
+
+void MainWindow::watchContextMenus() {
+  // Every control opens the popup menu in place of its own.
+  installEventFilter(this);
+  resizerPanel_->installEventFilter(this);
+  for (QWidget* control : resizerPanel_->findChildren<QWidget*>()) {
+    control->installEventFilter(this);
+  }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::ContextMenu) return QWidget::eventFilter(watched, event);
+  auto* request = static_cast<QContextMenuEvent*>(event);
+  for (TextPane* pane : {resultPane_, sourcePane_}) {
+    if (watched == pane || watched == pane->viewport()) pane->setFocus(Qt::PopupFocusReason);
+  }
+  QPoint at = request->globalPos();
+  if (request->reason() == QContextMenuEvent::Keyboard) {
+    // From the keyboard, at the top-left corner of the focused control's client area.
+    QWidget* focused = QApplication::focusWidget();
+    if (focused == nullptr) focused = this;
+    QWidget* client = focused;
+    if (auto* pane = qobject_cast<TextPane*>(focused)) client = pane->viewport();
+    at = client->mapToGlobal(QPoint(0, 0));
+  }
+  popupMenu_->popup(at);
+  return true;
+}
+
+bool MainWindow::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && !activated_) {
+    activated_ = true;
+    maximize();
+  }
+  return QWidget::event(event);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  if (!placed_) {
+    placed_ = true;
+    // Centred on the screen when first shown.
+    if (const QScreen* screen = this->screen()) {
+      QRect frame = frameGeometry();
+      frame.moveCenter(screen->availableGeometry().center());
+      move(frame.topLeft());
+    }
+  }
+  QWidget::showEvent(event);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  resizerPanel_->setGeometry(rect());
+}
+
+void MainWindow::maximize() {
+  setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void MainWindow::lookUpQueryShowingErrors() {
+  // A failed lookup ends here, with its message in the error box; what it had already shown
+  // stays on screen.
+  try {
+    lookUpQuery();
+  } catch (const std::exception& error) {
+    zefirano::showErrorBox(QString::fromUtf8(error.what()), this);
+  }
+}
+
+zefirano::LookupOptions MainWindow::lookupOptions() const {
+  zefirano::LookupOptions options;
+  options.baseForms = baseFormAction_->isChecked();
+  options.baseFormCandidates = [](std::string_view query) {
+    return zefirano::BaseFormCandidates(query);
+  };
+  return options;
+}
+
+void MainWindow::lookUpQuery() {
+  const zefirano::DictionaryFolder folder = dictionaryFolder();
+  zefirano::RunLookup(toWindows1252(queryEdit_->text()), sweepBox_->isChecked(), folder,
+                      resultLines_, progress_, lookupOptions());
+}
+
+void MainWindow::translateSelection() {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->setText(sourcePane_->selectedTextCrLf());
+  const QMimeData* held = clipboard->mimeData();
+  if (held != nullptr && held->hasText()) {
+    queryEdit_->setText(clipboard->text());
+  } else {
+    zefirano::showMessage(this, QStringLiteral("Non hai copiato alcun testo"));
+  }
+  const std::string query = cleanQueryEdit();
+  if (!query.empty()) translateButton_->click();
+}
+
+std::string MainWindow::cleanQueryEdit() {
+  // The query box holds its text in capitals. With base forms, the selection is cleaned as a
+  // reader makes it: quotes and punctuation go at its start too.
+  const std::string selection = toWindows1252(queryEdit_->text());
+  const std::string query = zefirano::QueryFromSelection(selection, baseFormAction_->isChecked());
+  queryEdit_->setText(fromWindows1252(query));
+  return query;
+}
+
+void MainWindow::pasteIntoSourcePane() {
+  const QMimeData* held = QGuiApplication::clipboard()->mimeData();
+  if (held == nullptr || !held->hasText()) return;
+  sourcePane_->paste();
+}
+
+void MainWindow::copyResults() {
+  const QString text = resultPane_->textCrLf();
+  if (text.isEmpty()) return;
+  resultPane_->setFocus(Qt::OtherFocusReason);
+  resultPane_->selectAll();
+  QGuiApplication::clipboard()->setText(text);
+}
+
+void MainWindow::setDictionaryFolder(const std::string& path) {
+  dictionaryFolder_.emplace(path);
+}
+
+zefirano::DictionaryFolder MainWindow::dictionaryFolder() const {
+  if (dictionaryFolder_) return *dictionaryFolder_;
+  return zefirano::DictionaryFolder::besideProgram(zefirano::programFolder());
+}
+
+void MainWindow::lookUpText(const QString& text) {
+  if (text.isEmpty()) {
+    zefirano::showMessage(this, QStringLiteral("Non hai copiato alcun testo"));
+    return;
+  }
+  queryEdit_->setText(text);
+  const std::string query = cleanQueryEdit();
+  if (!query.empty()) translateButton_->click();
+}
+
+void MainWindow::lookUpSelection() {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  const QClipboard::Mode mode =
+      clipboard->supportsSelection() ? QClipboard::Selection : QClipboard::Clipboard;
+  const QMimeData* held = clipboard->mimeData(mode);
+  lookUpText(held != nullptr && held->hasText() ? held->text() : QString());
+}

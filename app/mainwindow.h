@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The program's window.
+#pragma once
+
+#include <QWidget>
+#include <optional>
+
+#include "app/paneadapters.h"
+#include "lookup/dictionaryfolder.h"
+#include "lookup/runlookup.h"
+
+class FaceButton;
+class LinkLabel;
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class ResizerPanel;
+class TextPane;
+
+// The main window: the source pane, the result pane, the sweep check box, the progress bar,
+// the instructions, the exit button, the link label and the popup menu with the commands.
+//
+// The window was first described with a form designer's names. Each control keeps its described
+// name as its objectName, so that tests, settings and the description still find it by that
+// name; the code names it by its role:
+//
+// | described name (objectName) | code name           | what                               |
+// |-----------------------------|---------------------|------------------------------------|
+// | TForm1, Form1               | MainWindow          | the window (objectName "Form1")    |
+// | NoBDEResizerPanel1          | resizerPanel_       | the panel that rescales the rest   |
+// | GroupBox1                   | frame_              | the group box around the controls  |
+// | Label1                      | sourceLabel_        | "ENGLISH :"                        |
+// | Label2                      | resultLabel_        | "ITALIANO :"                       |
+// | RzURLLabel1                 | homePageLink_       | the web address                    |
+// | Button1                     | translateButton_    | the hidden TRADUZIONE button       |
+// | Memo1                       | resultPane_         | the results (lower pane)           |
+// | Edit1                       | queryEdit_          | the hidden query box               |
+// | Memo2                       | sourcePane_         | the text to translate (upper pane) |
+// | CheckBox1                   | sweepBox_           | FRASI E SOTTOSTRINGHE              |
+// | ProgressBar1                | progressBar_        | the sweep's progress               |
+// | RzButton1                   | exitButton_         | ESCI                               |
+// | RzPanel1                    | instructions_       | the instructions                   |
+// | PopupMenu1                  | popupMenu_          | the popup menu                     |
+// | raduci1                     | translateAction_    | Traduci (F2)                       |
+// | IncolladallamemoriaF31      | pasteAction_        | Incolla dalla memoria (F3)         |
+// | Copiainmemoria1             | copyAction_         | Copia in memoria (F4)              |
+// | Cercaanchelaformabase1      | baseFormAction_     | Cerca anche la forma base          |
+// | Button1Click                | lookUpQueryShowingErrors() | the button's click          |
+// | raduci1Click                | translateSelection()| F2                                 |
+// | IncolladallamemoriaF31Click | pasteIntoSourcePane()| F3                                |
+// | Copiainmemoria1Click        | copyResults()       | F4                                 |
+// | Cercaanchelaformabase1Click | saveBaseFormChoice()| the base-form item toggled         |
+// | RzButton1Click              | close()             | ESCI                               |
+// | FormActivate                | maximize()          | the first activation               |
+// | RunLookup (member)          | lookUpQuery()       | the lookup of the query box        |
+// | cleanEdit1                  | cleanQueryEdit()    | the query box's clean-up           |
+class MainWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // Looks up a text handed to the window from outside as F2 looks up a selection, but leaves the
+  // clipboard and the source pane alone. An empty text gets the message for an empty selection.
+  void lookUpText(const QString& text);
+
+  // Looks up the text selected in any application: the primary selection where the platform
+  // has one, else the clipboard.
+  void lookUpSelection();
+
+  // Makes the lookups read the dictionary folder at path in place of the one beside the program.
+  void setDictionaryFolder(const std::string& path);
+  // Returns how a lookup looks beyond the exact headword, as the popup menu sets it.
+  zefirano::LookupOptions lookupOptions() const;
+
+  // The controls that benchmarks drive.
+  TextPane* sourcePane() const { return sourcePane_; }
+  TextPane* resultPane() const { return resultPane_; }
+  QCheckBox* sweepBox() const { return sweepBox_; }
+  QAction* translateAction() const { return translateAction_; }
+
+ protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  // The commands.
+  void translateSelection();
+  void lookUpQueryShowingErrors();
+  void lookUpQuery();
+  void pasteIntoSourcePane();
+  void copyResults();
+  void saveBaseFormChoice();
+  void maximize();
+
+  // Cleans the text of the query box into the query, as the base-form item says, and writes it
+  // back.
+  std::string cleanQueryEdit();
+  void createControls();
+  void createPopupMenu();
+  void watchContextMenus();
+  zefirano::DictionaryFolder dictionaryFolder() const;
+
+  ResizerPanel* resizerPanel_ = nullptr;
+  QGroupBox* frame_ = nullptr;
+  QLabel* sourceLabel_ = nullptr;
+  QLabel* resultLabel_ = nullptr;
+  LinkLabel* homePageLink_ = nullptr;
+  QPushButton* translateButton_ = nullptr;
+  TextPane* resultPane_ = nullptr;
+  QLineEdit* queryEdit_ = nullptr;
+  TextPane* sourcePane_ = nullptr;
+  QCheckBox* sweepBox_ = nullptr;
+  QProgressBar* progressBar_ = nullptr;
+  FaceButton* exitButton_ = nullptr;
+  QLabel* instructions_ = nullptr;
+  QMenu* popupMenu_ = nullptr;
+  QAction* translateAction_ = nullptr;
+  QAction* pasteAction_ = nullptr;
+  QAction* copyAction_ = nullptr;
+  QAction* baseFormAction_ = nullptr;
+
+  PaneResultLines resultLines_;
+  ProgressBarSink progress_;
+  bool activated_ = false;
+  bool placed_ = false;
+  std::optional<zefirano::DictionaryFolder> dictionaryFolder_;
+};

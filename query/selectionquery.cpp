@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "query/selectionquery.h"
+
+#include "query/cleanquery.h"
+#include "query/readerquery.h"
+
+namespace zefirano {
+
+std::string QueryFromSelection(std::string_view selection, bool baseForms) {
+  return upperCaseLetters(baseForms ? CleanReaderQuery(selection) : CleanQuery(selection));
+}
+
+}  // namespace zefirano
