@@ -48,6 +48,13 @@ void DictionaryBuilder::add(std::string_view englishUtf8, std::string_view itali
   }
   const std::uint64_t entry = (source_ << 40) | static_cast<std::uint64_t>(line);
   Senses& senses = entries_[english];
+  // What an authoritative source gives for a part is its whole answer.
+  if (senses.authoritative != authoritative_) {
+    if (!authoritative_) return;
+    senses.list.clear();
+    senses.byText.reset();
+    senses.authoritative = true;
+  }
   Sense* same = nullptr;
   senses.list.push_back({std::move(italian), entry, part});  // tried for a place
   const auto added = static_cast<std::uint32_t>(senses.list.size() - 1);
@@ -101,15 +108,113 @@ void DictionaryBuilder::addTranslations(std::string_view english,
   for (const std::string& sense : italian) add(english, sense, line, part++);
 }
 
+void DictionaryBuilder::applyCorrections(const std::vector<Correction>& corrections) {
+  std::map<std::string, const Correction*> byEnglish;
+  for (const Correction& correction : corrections) {
+    byEnglish[QueryFromSelection(toWindows1252(correction.english))] = &correction;
+  }
+  for (auto at = entries_.begin(); at != entries_.end();) {
+    Senses& senses = at->second;
+    if (senses.authoritative) {
+      ++at;
+      continue;
+    }
+    const auto found = byEnglish.find(at->first);
+    if (found == byEnglish.end() || found->second->kind == Correction::Kind::drop) {
+      ++(found == byEnglish.end() ? counts_.unreviewed : counts_.reviewedDropped);
+      at = entries_.erase(at);
+      continue;
+    }
+    if (found->second->kind == Correction::Kind::replace) {
+      ++counts_.reviewedReplaced;
+      senses.list.clear();
+      senses.byText.reset();
+      std::uint32_t part = 0;
+      for (const std::string& sense : found->second->italian) {
+        senses.list.push_back({std::string(Trim(toWindows1252(sense), kDictdBlanks)), 0, part++});
+      }
+    } else {
+      ++counts_.reviewedKept;
+    }
+    ++at;
+  }
+}
+
+namespace {
+
+// A byte of Windows-1252 text in lower case, for comparing items ignoring case.
+char lowerCase(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  if ((byte >= 'A' && byte <= 'Z') || (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7)) {
+    return static_cast<char>(byte + 0x20);
+  }
+  switch (byte) {
+    case 0x8A:  // Š
+    case 0x8C:  // Œ
+    case 0x8E:  // Ž
+      return static_cast<char>(byte + 0x10);
+    case 0x9F:  // Ÿ
+      return static_cast<char>(0xFF);
+    default:
+      return c;
+  }
+}
+
+}  // namespace
+
+void DictionaryBuilder::writeLine(const std::string& english, const Senses& senses,
+                                  std::string& line) {
+  std::vector<const Sense*> ordered;
+  ordered.reserve(senses.list.size());
+  for (const Sense& sense : senses.list) ordered.push_back(&sense);
+  std::sort(ordered.begin(), ordered.end(), [](const Sense* a, const Sense* b) {
+    return std::tie(a->entry, a->part) < std::tie(b->entry, b->part);
+  });
+  line = english;
+  line += kSeparator;
+  const std::size_t start = line.size();
+  std::unordered_set<std::string> seen;
+  std::string kept;
+  std::string key;
+  for (const Sense* sense : ordered) {
+    kept.clear();
+    std::string_view rest = sense->text;
+    for (;;) {
+      const std::size_t comma = rest.find(", ");
+      const std::string_view item = Trim(rest.substr(0, comma), kDictdBlanks);
+      key.assign(item);
+      for (char& c : key) c = lowerCase(c);
+      if (!item.empty() && seen.insert(key).second) {
+        if (!kept.empty()) kept += ", ";
+        kept += item;
+      }
+      if (comma == std::string_view::npos) break;
+      rest.remove_prefix(comma + 2);
+    }
+    if (kept.empty()) continue;
+    const std::size_t gap = line.size() > start ? 2 : 0;
+    if (line.size() + gap + kept.size() > kMaxMergedLine) {
+      // The first sense is always kept, cut within it if it alone is longer.
+      if (line.size() == start && start < kMaxMergedLine) {
+        line.append(kept, 0, kMaxMergedLine - start);
+      }
+      cut_.push_back(utf8FromWindows1252(english));
+      break;
+    }
+    if (gap > 0) line += "; ";
+    line += kept;
+  }
+  line += "\r\n";
+}
+
 std::map<std::string, std::size_t> DictionaryBuilder::write(int folderFd,
-                                                            const std::string& folderName) const {
+                                                            const std::string& folderName) {
   std::map<std::string, std::size_t> perFile;
   const auto finish = [&](OutputFile& file, const std::string& name) {
     file.close();
     perFile[name] = file.lines;
   };
   // std::map keeps the English parts sorted byte by byte, so each initial's lines come together.
-  std::vector<const Sense*> ordered;
   auto at = entries_.begin();
   while (at != entries_.end()) {
     const char initial = at->first[0];
@@ -117,18 +222,7 @@ std::map<std::string, std::size_t> DictionaryBuilder::write(int folderFd,
     OutputFile file(folderFd, name, folderName + "/" + name);
     std::string line;
     for (; at != entries_.end() && at->first[0] == initial; ++at) {
-      ordered.clear();
-      for (const Sense& sense : at->second.list) ordered.push_back(&sense);
-      std::sort(ordered.begin(), ordered.end(), [](const Sense* a, const Sense* b) {
-        return std::tie(a->entry, a->part) < std::tie(b->entry, b->part);
-      });
-      line = at->first;
-      line += kSeparator;
-      for (std::size_t i = 0; i < ordered.size(); ++i) {
-        if (i > 0) line += "; ";
-        line += ordered[i]->text;
-      }
-      line += "\r\n";
+      writeLine(at->first, at->second, line);
       file.append(line);
       ++file.lines;
     }

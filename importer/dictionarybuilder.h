@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "importer/dictdreader.h"
+#include "importer/supplement.h"
 
 namespace zefirano::import {
 
@@ -23,11 +24,22 @@ struct ImportCounts {
   std::size_t transliterated = 0;  // characters outside Windows-1252 written with others
   std::size_t dropped = 0;         // characters outside Windows-1252 left out
   std::size_t skippedEntries = 0;  // entries with no English part or no usable initial
+  // With corrections: the headwords of the dictd dictionaries that no supplement has.
+  std::size_t reviewedKept = 0;     // kept as they came
+  std::size_t reviewedReplaced = 0;  // replaced by their corrected line
+  std::size_t reviewedDropped = 0;   // left out on review
+  std::size_t unreviewed = 0;        // left out, as no correction names them
 };
+
+
+// The longest line written: the senses of a longer merged line past it are left out.
+inline constexpr std::size_t kMaxMergedLine = 64 * 1024;
 
 // Collects entries by English part, merging the translations of one English part into one line.
 // Translations keep the order of their sources, then of the entries within a source, whatever
-// order the entries are added in; a translation given twice is kept at its first place.
+// order the entries are added in; a translation given twice is kept at its first place. An
+// English part that an authoritative source (a supplement) gives is answered by the
+// authoritative sources alone: what the others give for it is left out.
 class DictionaryBuilder {
  public:
   DictionaryBuilder();
@@ -36,7 +48,14 @@ class DictionaryBuilder {
   DictionaryBuilder& operator=(const DictionaryBuilder&) = delete;
 
   // Starts the next source: its translations come after those of every earlier source.
-  void beginSource() { ++source_; }
+  void beginSource(bool authoritative = false) {
+    ++source_;
+    authoritative_ = authoritative;
+  }
+
+  // Keeps the English parts that only the other sources give as the corrections say: kept,
+  // replaced by the corrected line, or left out; a part no correction names is left out too.
+  void applyCorrections(const std::vector<Correction>& corrections);
 
   // Adds an English-Italian entry: headword English, senses Italian.
   void addEnglishItalian(const DictdEntry& entry);
@@ -51,12 +70,16 @@ class DictionaryBuilder {
 
   // Writes the dictionary files into the folder folderFd: every file of the sweep (empty where
   // no entry has that initial) and the files of other initials, lines sorted, ending CR LF, in
-  // Windows-1252. Each file is flushed to the disk. Returns the number of lines per file name.
-  // Throws ImportError naming the file under folderName.
-  std::map<std::string, std::size_t> write(int folderFd, const std::string& folderName) const;
+  // Windows-1252. Within a line an item that came before (senses split at "; ", then at ", ",
+  // compared ignoring case) is left out, and so are the senses past kMaxMergedLine bytes. Each
+  // file is flushed to the disk. Returns the number of lines per file name. Throws ImportError
+  // naming the file under folderName.
+  std::map<std::string, std::size_t> write(int folderFd, const std::string& folderName);
 
   const ImportCounts& counts() const { return counts_; }
   std::size_t headwords() const { return entries_.size(); }
+  // The English parts (UTF-8) whose senses were cut at kMaxMergedLine.
+  const std::vector<std::string>& cutHeadwords() const { return cut_; }
 
  private:
   // A translation and where it first came from, for the order of the line.
@@ -87,13 +110,19 @@ class DictionaryBuilder {
   struct Senses {
     std::vector<Sense> list;
     std::unique_ptr<TextIndex> byText;
+    bool authoritative = false;  // given by an authoritative source
   };
+
+  // The line of an English part, its items each once, at most kMaxMergedLine bytes.
+  void writeLine(const std::string& english, const Senses& senses, std::string& line);
 
   // English part (Windows-1252) to its translations.
   std::map<std::string, Senses> entries_;
   ImportCounts counts_;
   std::uint64_t source_ = 0;
+  bool authoritative_ = false;
   std::unique_ptr<Iconv> transliterator_;
+  std::vector<std::string> cut_;
 };
 
 }  // namespace zefirano::import

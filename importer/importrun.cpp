@@ -15,6 +15,7 @@ ImportReport runImport(const ImportOptions& options, const std::function<void()>
     for (const std::string& data : dictdDataPaths(source.index)) output.checkNotInside(data);
   }
   for (const std::string& supplement : options.supplements) output.checkNotInside(supplement);
+  if (!options.corrections.empty()) output.checkNotInside(options.corrections);
 
   ImportReport report;
   DictionaryBuilder builder;
@@ -30,11 +31,18 @@ ImportReport runImport(const ImportOptions& options, const std::function<void()>
     });
   }
   for (const std::string& supplement : options.supplements) {
-    builder.beginSource();
+    builder.beginSource(true);
     readSupplement(supplement, [&](const SupplementEntry& entry) {
       ++report.entriesRead;
       builder.addTranslations(entry.english, entry.italian, entry.line);
     });
+  }
+  if (!options.corrections.empty()) {
+    std::vector<Correction> corrections;
+    readCorrections(options.corrections,
+                    [&](const Correction& correction) { corrections.push_back(correction); });
+    builder.applyCorrections(corrections);
+    report.corrected = true;
   }
   if (builder.headwords() == 0) {
     throw ImportError(options.output + ": nothing to write: no entry has a usable English part");
@@ -44,6 +52,10 @@ ImportReport runImport(const ImportOptions& options, const std::function<void()>
   output.commit();
   report.counts = builder.counts();
   report.warnings = output.warnings();
+  for (const std::string& english : builder.cutHeadwords()) {
+    report.warnings.push_back(english + ": senses past " + std::to_string(kMaxMergedLine) +
+                              " bytes left out");
+  }
   return report;
 }
 

@@ -19,15 +19,21 @@ struct DictdSource {
 };
 
 struct ImportOptions {
-  std::vector<DictdSource> sources;      // merged in this order
-  std::vector<std::string> supplements;  // plain-text dictionaries, merged after the sources
-  std::string output;                    // the folder to write
+  std::vector<DictdSource> sources;  // merged in this order
+  // Plain-text dictionaries, merged after the sources: a headword they give is answered by them
+  // alone.
+  std::vector<std::string> supplements;
+  // Reviewed corrections of the sources' lines: with them, a headword that only the sources give
+  // is kept only as they say.
+  std::string corrections;
+  std::string output;  // the folder to write
 };
 
 // What an import did, for its report.
 struct ImportReport {
   std::map<std::string, std::size_t> linesPerFile;
   std::size_t entriesRead = 0;  // dictd entries and supplement lines
+  bool corrected = false;       // corrections were applied
   ImportCounts counts;
   std::vector<std::string> warnings;  // harmless failures, such as an old folder not removed
 };

@@ -2,6 +2,7 @@
 #include "importer/supplement.h"
 
 #include <cstdio>
+#include <set>
 
 #include "importer/dictdreader.h"
 #include "importer/fileowners.h"
@@ -71,10 +72,14 @@ bool parseSupplementLine(std::string_view line, SupplementEntry& entry) {
   return true;
 }
 
-void readSupplement(const std::string& path,
-                    const std::function<void(const SupplementEntry&)>& onEntry) {
+namespace {
+
+// Calls parse for each line of the text file at path, without its line end (LF or CR LF) and a
+// byte-order mark; parse returns whether the line held an entry. An ImportError it throws gets
+// the path and line number in front. Throws "path: no entries" when no line held one.
+void forEachTextLine(const std::string& path,
+                     const std::function<bool(std::string_view, std::size_t)>& parse) {
   FileDescriptor fd = openRegularFile(path);
-  SupplementEntry entry;
   std::size_t lineNumber = 0;
   std::size_t entries = 0;
   const auto parseLine = [&](std::string_view line) {
@@ -82,19 +87,64 @@ void readSupplement(const std::string& path,
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (lineNumber == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
     try {
-      if (!parseSupplementLine(line, entry)) return;
+      if (parse(line, lineNumber)) ++entries;
     } catch (const ImportError& error) {
       throw ImportError(path + ":" + std::to_string(lineNumber) + ": " + error.what());
     }
-    entry.line = lineNumber;
-    ++entries;
-    onEntry(entry);
   };
   forEachLine(fd, path, kMaxEntryBytes, parseLine, [&](std::size_t line) {
     throw ImportError(path + ":" + std::to_string(line) + ": line longer than " +
                       std::to_string(kMaxEntryBytes) + " bytes");
   });
   if (entries == 0) throw ImportError(path + ": no entries");
+}
+
+}  // namespace
+
+void readSupplement(const std::string& path,
+                    const std::function<void(const SupplementEntry&)>& onEntry) {
+  SupplementEntry entry;
+  forEachTextLine(path, [&](std::string_view line, std::size_t number) {
+    if (!parseSupplementLine(line, entry)) return false;
+    entry.line = number;
+    onEntry(entry);
+    return true;
+  });
+}
+
+void readCorrections(const std::string& path,
+                     const std::function<void(const Correction&)>& onCorrection) {
+  Correction correction;
+  SupplementEntry entry;
+  std::set<std::string> named;
+  forEachTextLine(path, [&](std::string_view line, std::size_t number) {
+    correction.italian.clear();
+    if (line.substr(0, 2) == "= " || line.substr(0, 2) == "- ") {
+      checkCharacters(line);
+      const bool drop = line[0] == '-';
+      std::string_view english = line.substr(2);
+      const std::size_t reason = english.find(" # ");
+      if (drop && (reason == std::string_view::npos ||
+                   Trim(english.substr(reason + 3), kBlanks).empty())) {
+        throw ImportError("a dropped line needs its reason after \" # \"");
+      }
+      english = Trim(english.substr(0, reason), kBlanks);
+      if (english.empty()) throw ImportError("empty English part");
+      correction.kind = drop ? Correction::Kind::drop : Correction::Kind::keep;
+      correction.english = english;
+    } else {
+      if (!parseSupplementLine(line, entry)) return false;
+      correction.kind = Correction::Kind::replace;
+      correction.english = std::move(entry.english);
+      correction.italian = std::move(entry.italian);
+    }
+    if (!named.insert(correction.english).second) {
+      throw ImportError(correction.english + " is named twice");
+    }
+    correction.line = number;
+    onCorrection(correction);
+    return true;
+  });
 }
 
 }  // namespace zefirano::import

@@ -29,4 +29,23 @@ bool parseSupplementLine(std::string_view line, SupplementEntry& entry);
 void readSupplement(const std::string& path,
                     const std::function<void(const SupplementEntry&)>& onEntry);
 
+// One reviewed decision on a line of the dictd dictionaries, for a headword no supplement has.
+struct Correction {
+  enum class Kind {
+    keep,     // "= ENGLISH": the line as the dictd dictionaries give it
+    replace,  // "ENGLISH == italiano; altro senso": this line in its place
+    drop,     // "- ENGLISH # reason": left out
+  };
+  Kind kind = Kind::keep;
+  std::string english;               // UTF-8
+  std::vector<std::string> italian;  // UTF-8, the senses of a replacing line
+  std::size_t line = 0;              // from 1
+};
+
+// Reads a file of corrections and calls onCorrection for each, in the order of the file. A line
+// is "= ENGLISH", "- ENGLISH # reason" (the reason is required), a supplement's line, blank or
+// a comment. Throws ImportError as readSupplement does, and for a headword named twice.
+void readCorrections(const std::string& path,
+                     const std::function<void(const Correction&)>& onCorrection);
+
 }  // namespace zefirano::import

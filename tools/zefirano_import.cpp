@@ -20,22 +20,30 @@ constexpr int kWritten = 0;
 constexpr int kFailed = 1;
 
 constexpr const char* kUsageText =
-    "Usage: zefirano-import -o DIR [-e INDEX]... [-i INDEX]... [-s FILE]...\n"
-    "Builds the dictionary folder DIR (files ei_<initial>.txt) from dictd dictionaries.\n"
+    "Usage: zefirano-import -o DIR [-e INDEX]... [-i INDEX]... [-s FILE]... [-c FILE]\n"
+    "Builds the dictionary folder DIR (files ei_<initial>.txt) from dictd dictionaries and\n"
+    "plain-text ones.\n"
     "\n"
     "  -e, --english-italian INDEX  an English-Italian dictionary: its .index file, with its\n"
     "                               .dict.dz or .dict beside it\n"
     "  -i, --italian-english INDEX  an Italian-English dictionary, inverted: each English\n"
     "                               translation becomes a headword\n"
     "  -s, --supplement FILE        a plain-text dictionary in UTF-8, one entry a line:\n"
-    "                               ENGLISH == italiano; altro senso (# starts a comment)\n"
+    "                               ENGLISH == italiano; altro senso (# starts a comment);\n"
+    "                               its entries replace the dictd senses of their headwords\n"
+    "  -c, --corrections FILE       reviewed corrections of the dictd lines whose headwords\n"
+    "                               no supplement has: \"= ENGLISH\" keeps a line, \"ENGLISH ==\n"
+    "                               italiano\" replaces it, \"- ENGLISH # reason\" drops it;\n"
+    "                               a headword it does not name is left out\n"
     "  -o, --output DIR             the folder to write; it takes the place of an older one\n"
     "                               in one step, once complete\n"
     "  -h, --help                   show this help\n"
     "      --version                show the version\n"
     "\n"
-    "Entries with the same English part are merged into one line, the senses of the dictd\n"
-    "dictionaries first, then those of the supplements. The input files are only read.\n"
+    "Entries with the same English part are merged into one line, in the order of the\n"
+    "dictionaries given; where supplements give an English part, their senses alone make its\n"
+    "line. Within a line an item given before (compared ignoring case) is left out, and so are\n"
+    "the senses past 64 KiB, with a warning. The input files are only read.\n"
     "DIR is replaced only when it is a folder holding nothing but files named ei_*.txt; a\n"
     "symbolic link DIR is followed and the folder it points at replaced. Imports into one\n"
     "folder (or folders side by side) take turns: a second one waits for the first to end.\n"
@@ -69,6 +77,12 @@ void printReport(const zefirano::import::ImportReport& report, const std::string
       "%zu characters replaced (equals signs, line breaks, controls), %zu transliterated, "
       "%zu dropped; %zu entries skipped\n",
       counts.replaced, counts.transliterated, counts.dropped, counts.skippedEntries);
+  if (report.corrected) {
+    std::printf(
+        "dictd headwords no supplement has: %zu kept, %zu corrected, %zu dropped on review, "
+        "%zu left out unreviewed\n",
+        counts.reviewedKept, counts.reviewedReplaced, counts.reviewedDropped, counts.unreviewed);
+  }
 }
 
 }  // namespace
@@ -78,13 +92,14 @@ int main(int argc, char** argv) {
   static const option kOptions[] = {{"english-italian", required_argument, nullptr, 'e'},
                                     {"italian-english", required_argument, nullptr, 'i'},
                                     {"supplement", required_argument, nullptr, 's'},
+                                    {"corrections", required_argument, nullptr, 'c'},
                                     {"output", required_argument, nullptr, 'o'},
                                     {"help", no_argument, nullptr, 'h'},
                                     {"version", no_argument, nullptr, kVersionOption},
                                     {nullptr, 0, nullptr, 0}};
   zefirano::import::ImportOptions options;
   opterr = 0;
-  for (int c; (c = getopt_long(argc, argv, ":e:i:s:o:h", kOptions, nullptr)) != -1;) {
+  for (int c; (c = getopt_long(argc, argv, ":e:i:s:c:o:h", kOptions, nullptr)) != -1;) {
     switch (c) {
       case 'e':
         options.sources.push_back({optarg, false});
@@ -94,6 +109,10 @@ int main(int argc, char** argv) {
         break;
       case 's':
         options.supplements.emplace_back(optarg);
+        break;
+      case 'c':
+        if (!options.corrections.empty()) return usageError("give -c only once");
+        options.corrections = optarg;
         break;
       case 'o':
         options.output = optarg;

@@ -62,14 +62,126 @@ TEST_F(Builder, ManySensesOfOneEnglishPartAreMergedAsFew) {
   // be found there, and keep their first place.
   builder.beginSource();
   std::vector<std::string> many;
-  for (int i = 0; i < 100000; ++i) many.push_back("senso " + std::to_string(i));
+  for (int i = 0; i < 4000; ++i) many.push_back("senso " + std::to_string(i));
   builder.addEnglishItalian(entry("word", many, 5));
-  builder.addEnglishItalian(entry("word", {"senso 7", "nuovo", "senso 99999"}, 9));
+  builder.addEnglishItalian(entry("word", {"senso 7", "nuovo", "senso 3999"}, 9));
   builder.addEnglishItalian(entry("word", {"senso 40", "primo"}, 1));
   const std::string line = written('W');
   EXPECT_EQ(line.rfind("WORD == senso 40; primo; senso 0; senso 1; ", 0), 0u) << line.substr(0, 80);
-  EXPECT_EQ(line.size() - line.rfind("; senso 99999; nuovo\r\n"), 22u);
-  EXPECT_EQ(std::count(line.begin(), line.end(), ';'), 100001);
+  EXPECT_EQ(line.size() - line.rfind("; senso 3999; nuovo\r\n"), 21u);
+  EXPECT_EQ(std::count(line.begin(), line.end(), ';'), 4001);
+  EXPECT_TRUE(builder.cutHeadwords().empty());
+}
+
+// However many senses the sources give one English part, its line stays within 64 KiB: the
+// senses past it are left out whole and the part is named for a warning.
+TEST_F(Builder, AMergedLineIsCutAtASenseWithinItsLimit) {
+  builder.beginSource();
+  std::vector<std::string> many;
+  for (int i = 0; i < 100000; ++i) many.push_back("senso " + std::to_string(i));
+  builder.addEnglishItalian(entry("word", many, 5));
+  builder.addTranslations("short", {"breve"}, 1);
+  const std::string folder = temp.makeFolder("out");
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  builder.write(fd, folder);
+  ::close(fd);
+  const std::string file = readFile(folder + "/ei_W.txt");
+  ASSERT_FALSE(file.empty());
+  EXPECT_LE(file.size() - 2, kMaxMergedLine);
+  EXPECT_GT(file.size(), kMaxMergedLine - 20);
+  EXPECT_EQ(file.rfind("WORD == senso 0; senso 1; ", 0), 0u);
+  // The line ends with a whole sense.
+  const std::size_t last = file.rfind("; senso ");
+  EXPECT_EQ(file.substr(last + 8, file.size() - last - 10),
+            std::to_string(std::count(file.begin(), file.end(), ';')));
+  EXPECT_EQ(builder.cutHeadwords(), std::vector<std::string>{"WORD"});
+  EXPECT_EQ(readFile(folder + "/ei_S.txt"), "SHORT == breve\r\n");
+}
+
+// Within a line an item comes once: senses split at "; " and then ", ", compared ignoring case,
+// the first kept where it stands.
+TEST_F(Builder, AnItemGivenAgainInALineIsLeftOut) {
+  struct Case {
+    std::vector<std::string> senses;
+    const char* line;
+  };
+  const Case cases[] = {
+      {{"andare, camminare", "muoversi", "andare", "camminare"}, "GO == andare, camminare; muoversi\r\n"},
+      {{"Cremlino", "cremlino"}, "GO == Cremlino\r\n"},
+      {{"\xC3\x88 vero", "\xC3\xA8 VERO, certo"}, "GO == \xC8 vero; certo\r\n"},  // UTF-8 in
+      {{"uno, due", "due, uno"}, "GO == uno, due\r\n"},
+  };
+  for (const Case& c : cases) {
+    DictionaryBuilder fresh;
+    fresh.beginSource();
+    fresh.addTranslations("go", c.senses, 1);
+    const std::string folder = temp.makeFolder("out-" + std::to_string(&c - cases));
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    fresh.write(fd, folder);
+    ::close(fd);
+    EXPECT_EQ(readFile(folder + "/ei_G.txt"), c.line);
+  }
+}
+
+// What a supplement gives for an English part is its whole answer, whether it comes before or
+// after the dictd dictionaries; the dictd senses of other parts stay.
+TEST_F(Builder, ASupplementsEntryReplacesTheDictdSensesOfItsHeadword) {
+  for (const bool supplementFirst : {false, true}) {
+    DictionaryBuilder fresh;
+    const auto dictd = [&] {
+      fresh.beginSource();
+      fresh.addEnglishItalian(entry("see", {"incontrare", "vedere"}, 1));
+      fresh.addEnglishItalian(entry("sea", {"mare"}, 2));
+    };
+    const auto supplement = [&] {
+      fresh.beginSource(true);
+      fresh.addTranslations("SEE", {"vedere", "capire"}, 1);
+    };
+    if (supplementFirst) {
+      supplement();
+      dictd();
+    } else {
+      dictd();
+      supplement();
+    }
+    const std::string folder = temp.makeFolder("out-" + std::to_string(supplementFirst));
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    fresh.write(fd, folder);
+    ::close(fd);
+    EXPECT_EQ(readFile(folder + "/ei_S.txt"), "SEA == mare\r\nSEE == vedere; capire\r\n")
+        << supplementFirst;
+  }
+}
+
+// With corrections, an English part that only the dictd dictionaries give is kept, replaced or
+// dropped as they say, and left out where they say nothing; a supplement's part is untouched.
+TEST_F(Builder, CorrectionsDecideTheDictdLinesNoSupplementHas) {
+  builder.beginSource();
+  builder.addEnglishItalian(entry("tea-pot", {"teiera"}, 1));
+  builder.addEnglishItalian(entry("handlebars", {"remo"}, 2));
+  builder.addEnglishItalian(entry("frindge", {"frangia"}, 3));
+  builder.addEnglishItalian(entry("tell a lie", {"mentire"}, 4));
+  builder.addEnglishItalian(entry("house", {"casa"}, 5));
+  builder.beginSource(true);
+  builder.addTranslations("HOUSE", {"casa", "abitazione"}, 1);
+  using Kind = Correction::Kind;
+  builder.applyCorrections({{Kind::keep, "TEA-POT", {}, 1},
+                            {Kind::replace, "handlebars", {"manubrio"}, 2},
+                            {Kind::drop, "FRINDGE", {}, 3},
+                            {Kind::drop, "HOUSE", {}, 4},
+                            {Kind::keep, "NOWHERE", {}, 5}});
+  const std::string folder = temp.makeFolder("out");
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  builder.write(fd, folder);
+  ::close(fd);
+  EXPECT_EQ(readFile(folder + "/ei_T.txt"), "TEA-POT == teiera\r\n");
+  EXPECT_EQ(readFile(folder + "/ei_H.txt"), "HANDLEBARS == manubrio\r\nHOUSE == casa; abitazione\r\n");
+  EXPECT_EQ(readFile(folder + "/ei_F.txt"), "");
+  const ImportCounts& counts = builder.counts();
+  EXPECT_EQ(counts.reviewedKept, 1u);
+  EXPECT_EQ(counts.reviewedReplaced, 1u);
+  EXPECT_EQ(counts.reviewedDropped, 1u);
+  EXPECT_EQ(counts.unreviewed, 1u);  // TELL A LIE
 }
 
 TEST_F(Builder, WritesEverySweepFileAndOtherInitialsSortedInWindows1252) {

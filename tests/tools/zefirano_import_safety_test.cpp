@@ -458,17 +458,19 @@ TEST(ImportReport, AnOldFolderThatCannotBeRemovedIsOnlyAWarning) {
   EXPECT_EQ(readFile(temp.path() + "/dizionari/ei_C.txt"), "CAT == gatto\r\n");
 }
 
-TEST(ImportSupplement, MergedAfterTheDictionariesWithItsErrorsByLine) {
+TEST(ImportSupplement, ItsEntriesReplaceTheDictdSensesWithItsErrorsByLine) {
   TempFolder temp;
-  const std::string index =
-      writeDictd(temp, "in/d", {{"cat", "cat\n1. gatto\n2. micio\n"}, {"it", "it\nesso\n"}}, true);
+  const std::string index = writeDictd(
+      temp, "in/d",
+      {{"cat", "cat\n1. gatto\n2. micio\n"}, {"it", "it\nesso\n"}, {"dog", "dog\ncane\n"}}, true);
   const std::string supplement =
       temp.write("in/supplemento.txt",
                  "# parole comuni\nIT == esso; lo; la\nCAT == micio; felino\n\nWHO == chi\n");
   const std::string out = temp.path() + "/dizionari";
   ProcessResult result = runProcess(importer(), {"-s", supplement, "-o", out, "-e", index});
   ASSERT_EQ(result.exitStatus, 0) << result.err;
-  EXPECT_EQ(readFile(out + "/ei_C.txt"), "CAT == gatto; micio; felino\r\n");
+  EXPECT_EQ(readFile(out + "/ei_C.txt"), "CAT == micio; felino\r\n");
+  EXPECT_EQ(readFile(out + "/ei_D.txt"), "DOG == cane\r\n");
   EXPECT_EQ(readFile(out + "/ei_I.txt"), "IT == esso; lo; la\r\n");
   EXPECT_EQ(readFile(out + "/ei_W.txt"), "WHO == chi\r\n");
 
@@ -479,6 +481,51 @@ TEST(ImportSupplement, MergedAfterTheDictionariesWithItsErrorsByLine) {
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_EQ(result.err, "zefirano-import: " + bad + ":3: invalid UTF-8 at byte 13\n");
   EXPECT_EQ(snapshot(out), before);
+}
+
+}  // namespace
+}  // namespace zefirano
+
+namespace zefirano {
+namespace {
+
+// The reviewed corrections decide the dictd lines no supplement has; a malformed file is an
+// error by line, and nothing changes.
+TEST(ImportCorrections, KeepReplaceOrDropTheDictdLinesNoSupplementHas) {
+  TempFolder temp;
+  const std::string index = writeDictd(temp, "in/d",
+                                       {{"cat", "cat\ngatto\n"},
+                                        {"handlebars", "handlebars\nremo\n"},
+                                        {"frindge", "frindge\nfrangia\n"},
+                                        {"tea", "tea\nt\xC3\xA8\n"},
+                                        {"dog", "dog\ncane\n"}},
+                                       false);
+  const std::string supplement = temp.write("in/s.txt", "DOG == cane; segugio\n");
+  const std::string corrections =
+      temp.write("in/c.txt",
+                 "# reviewed\n= CAT\nHANDLEBARS == manubrio\n- FRINDGE # misspelt headword\n");
+  const std::string out = temp.path() + "/dizionari";
+  ProcessResult result =
+      runProcess(importer(), {"-o", out, "-e", index, "-s", supplement, "-c", corrections});
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_EQ(readFile(out + "/ei_C.txt"), "CAT == gatto\r\n");
+  EXPECT_EQ(readFile(out + "/ei_H.txt"), "HANDLEBARS == manubrio\r\n");
+  EXPECT_EQ(readFile(out + "/ei_F.txt"), "");
+  EXPECT_EQ(readFile(out + "/ei_T.txt"), "");  // not reviewed
+  EXPECT_EQ(readFile(out + "/ei_D.txt"), "DOG == cane; segugio\r\n");
+  EXPECT_NE(result.out.find("1 kept, 1 corrected, 1 dropped on review, 1 left out unreviewed"),
+            std::string::npos)
+      << result.out;
+
+  const auto before = snapshot(out);
+  for (const std::string& bad : {std::string("- CAT\n"), std::string("= CAT\n= CAT\n"),
+                                 std::string("CAT gatto\n")}) {
+    const std::string file = temp.write("in/bad.txt", bad);
+    result = runProcess(importer(), {"-o", out, "-e", index, "-c", file});
+    EXPECT_EQ(result.exitStatus, 1) << bad;
+    EXPECT_EQ(result.err.rfind("zefirano-import: " + file + ":", 0), 0u) << result.err;
+    EXPECT_EQ(snapshot(out), before) << bad;
+  }
 }
 
 }  // namespace
