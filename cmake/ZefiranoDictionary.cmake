@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The default dictionary beside the programs, as they expect it: built from Debian's FreeDict
-# English-Italian and Italian-English dictionaries where they are installed, otherwise the small
-# sample of the project.
+# The default dictionary beside the programs, as they expect it: the team's dictionary
+# (data/entries, one file per initial), and, where Debian's FreeDict English-Italian and
+# Italian-English dictionaries are installed, the lines FreeDict gives for the headwords the team
+# lacks, as far as the reviewed corrections (data/entries/freedict-corrections.txt) keep them.
 set(ZEFIRANO_DICTD_FOLDER "/usr/share/dictd" CACHE PATH "Where the FreeDict dictd files are")
 set(ZEFIRANO_ENGLISH_ITALIAN "${ZEFIRANO_DICTD_FOLDER}/freedict-eng-ita.index")
 set(ZEFIRANO_ITALIAN_ENGLISH "${ZEFIRANO_DICTD_FOLDER}/freedict-ita-eng.index")
@@ -11,43 +12,36 @@ if(ZEFIRANO_REQUIRE_FREEDICT AND NOT (EXISTS "${ZEFIRANO_ENGLISH_ITALIAN}" AND E
                       "${ZEFIRANO_ITALIAN_ENGLISH} is missing: install dict-freedict-eng-ita and "
                       "dict-freedict-ita-eng, or set ZEFIRANO_DICTD_FOLDER")
 endif()
-# The project's own supplement, for the words FreeDict lacks, is merged in when present.
-set(ZEFIRANO_SUPPLEMENT "${CMAKE_SOURCE_DIR}/data/supplement/supplemento.txt")
-set(ZEFIRANO_SUPPLEMENT_ARGUMENTS "")
-set(ZEFIRANO_SUPPLEMENT_FILES "")
-if(EXISTS "${ZEFIRANO_SUPPLEMENT}")
-  set(ZEFIRANO_SUPPLEMENT_ARGUMENTS -s ${ZEFIRANO_SUPPLEMENT})
-  set(ZEFIRANO_SUPPLEMENT_FILES ${ZEFIRANO_SUPPLEMENT})
-endif()
-if(IS_DIRECTORY "${CMAKE_SOURCE_DIR}/data/supplement")
-  # A supplement added later takes effect at the next build.
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/data/supplement")
-endif()
+file(GLOB ZEFIRANO_TEAM_FILES ${CMAKE_SOURCE_DIR}/data/entries/[A-Z].txt)
+set(ZEFIRANO_CORRECTIONS "${CMAKE_SOURCE_DIR}/data/entries/freedict-corrections.txt")
+# A file of the team's dictionary added later takes effect at the next build.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/data/entries")
+set(ZEFIRANO_TEAM_ARGUMENTS "")
+foreach(file ${ZEFIRANO_TEAM_FILES})
+  list(APPEND ZEFIRANO_TEAM_ARGUMENTS -s ${file})
+endforeach()
 if(EXISTS "${ZEFIRANO_ENGLISH_ITALIAN}" AND EXISTS "${ZEFIRANO_ITALIAN_ENGLISH}")
-  message(STATUS "Default dictionary: FreeDict, from ${ZEFIRANO_DICTD_FOLDER}")
-  set(ZEFIRANO_DICTIONARY_SOURCE freedict)
-  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/default-dictionary.stamp
-    COMMAND zefirano-import -o ${ZEFIRANO_DICTIONARY}
-            -e ${ZEFIRANO_ENGLISH_ITALIAN} -i ${ZEFIRANO_ITALIAN_ENGLISH}
-            ${ZEFIRANO_SUPPLEMENT_ARGUMENTS}
-            > ${CMAKE_BINARY_DIR}/default-dictionary.log
-    COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/default-dictionary.stamp
-    DEPENDS zefirano-import ${ZEFIRANO_ENGLISH_ITALIAN} ${ZEFIRANO_ITALIAN_ENGLISH}
-            ${ZEFIRANO_SUPPLEMENT_FILES}
-    COMMENT "Building the default dictionary from FreeDict")
+  message(STATUS "Default dictionary: the team's, with FreeDict's reviewed lines from "
+                 "${ZEFIRANO_DICTD_FOLDER}")
+  set(ZEFIRANO_DICTIONARY_SOURCE team+freedict)
+  set(ZEFIRANO_FREEDICT_ARGUMENTS -e ${ZEFIRANO_ENGLISH_ITALIAN} -i ${ZEFIRANO_ITALIAN_ENGLISH}
+      -c ${ZEFIRANO_CORRECTIONS})
+  set(ZEFIRANO_FREEDICT_FILES ${ZEFIRANO_ENGLISH_ITALIAN} ${ZEFIRANO_ITALIAN_ENGLISH}
+      ${ZEFIRANO_CORRECTIONS})
 else()
-  message(STATUS "Default dictionary: the sample under data/ (FreeDict's dict-freedict-eng-ita "
-                 "and dict-freedict-ita-eng are not installed)")
-  set(ZEFIRANO_DICTIONARY_SOURCE sample)
-  file(GLOB ZEFIRANO_SAMPLE_FILES ${CMAKE_SOURCE_DIR}/data/dizionari/*.txt)
-  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/default-dictionary.stamp
-    COMMAND ${CMAKE_COMMAND} -E rm -rf ${ZEFIRANO_DICTIONARY}
-    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/data/dizionari ${ZEFIRANO_DICTIONARY}
-    COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/default-dictionary.stamp
-    DEPENDS ${ZEFIRANO_SAMPLE_FILES}
-    COMMENT "Copying the sample dictionary beside the programs")
+  message(STATUS "Default dictionary: the team's alone (FreeDict's dict-freedict-eng-ita and "
+                 "dict-freedict-ita-eng are not installed)")
+  set(ZEFIRANO_DICTIONARY_SOURCE team)
+  set(ZEFIRANO_FREEDICT_ARGUMENTS "")
+  set(ZEFIRANO_FREEDICT_FILES "")
 endif()
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/default-dictionary.stamp
+  COMMAND zefirano-import -o ${ZEFIRANO_DICTIONARY} ${ZEFIRANO_FREEDICT_ARGUMENTS}
+          ${ZEFIRANO_TEAM_ARGUMENTS} > ${CMAKE_BINARY_DIR}/default-dictionary.log
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/default-dictionary.stamp
+  DEPENDS zefirano-import ${ZEFIRANO_TEAM_FILES} ${ZEFIRANO_FREEDICT_FILES}
+  COMMENT "Building the default dictionary")
 add_custom_target(default_dictionary ALL DEPENDS ${CMAKE_BINARY_DIR}/default-dictionary.stamp)
-# Which of the two the default dictionary is, one word on one line ("freedict" or "sample"), for
+# What the default dictionary is made of, one word on one line ("team+freedict" or "team"), for
 # scripts/run and the tests to read.
 file(WRITE ${CMAKE_BINARY_DIR}/default-dictionary.source "${ZEFIRANO_DICTIONARY_SOURCE}\n")
