@@ -16,8 +16,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <future>
@@ -538,6 +540,31 @@ class DesktopLookupTest : public QObject {
     zefirano::answerRequest(&form, {RequestKind::lookUp, "bat"});  // no file ei_B.txt
     QVERIFY(box.seen);
     QCOMPARE(box.text, QString("File not found."));
+  }
+
+  // The box keeps its text; standard error names the file, which the box has no room for.
+  void aDictionaryFolderRemovedWhileOpenIsNamedOnStandardError() {
+    MainWindow form;
+    const std::string folder = writeDictionary();
+    form.setDictionaryFolder(folder);
+    form.show();
+    QVERIFY(QDir(QString::fromStdString(folder)).removeRecursively());
+    QTemporaryFile errors;
+    QVERIFY(errors.open());
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    ::dup2(errors.handle(), 2);
+    ModalBox box;
+    box.closeWhenShown();
+    zefirano::answerRequest(&form, {RequestKind::lookUp, "cat"});
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    QVERIFY(box.seen);
+    QCOMPARE(box.text, QString("Invalid filename."));
+    errors.seek(0);
+    QCOMPARE(QString::fromUtf8(errors.readAll()),
+             QString::fromStdString("zefirano: " + folder + "/ei_C.txt: Invalid filename\n"));
   }
 
  private:
