@@ -15,17 +15,8 @@ BIN="$1"
 SAMPLE="$2"
 VICTIM=61234
 ATTACKER=61235
-failures=0
-check() {  # check WHAT EXPECTED ACTUAL
-  if [ "$2" == "$3" ]; then
-    echo "ok: $1"
-  else
-    echo "FAILED: $1"
-    echo "  expected: $(printf %q "$2")"
-    echo "  actual:   $(printf %q "$3")"
-    failures=$((failures + 1))
-  fi
-}
+# shellcheck source=xsession.sh
+source "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"  # check and its count of failures
 
 WORK="$(mktemp -d)"
 chmod 755 "$WORK"
