@@ -32,7 +32,7 @@ void answerRequest(MainWindow* form, const Request& request) {
       form->lookUpText(QString::fromStdString(request.text));
     }
   } catch (const std::exception& error) {
-    showErrorBox(QString::fromUtf8(error.what()));
+    showLookupError(error);
   }
 }
 

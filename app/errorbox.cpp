@@ -8,6 +8,9 @@
 #include <QSpacerItem>
 #include <QWidget>
 
+#include "base/commandline.h"
+#include "lookup/ioerror.h"
+
 namespace zefirano {
 
 namespace {
@@ -62,6 +65,13 @@ void showMessage(QWidget* parent, const QString& message) {
   box.setWindowModality(Qt::ApplicationModal);
   fitCaption(box);
   box.exec();
+}
+
+void showLookupError(const std::exception& error, QWidget* parent) {
+  if (const auto* ioError = dynamic_cast<const IoError*>(&error); ioError && !ioError->path().empty()) {
+    cli::printError(cli::kLauncherProgram, ioError->path() + ": " + error.what());
+  }
+  showErrorBox(QString::fromUtf8(error.what()), parent);
 }
 
 }  // namespace zefirano

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 
 class QWidget;
 
@@ -19,6 +20,10 @@ QString errorBoxText(const QString& message);
 // (when null: on the active window, or else on the main window); returns when the user has
 // closed it.
 void showErrorBox(const QString& message, QWidget* parent = nullptr);
+
+// Shows the error box for an error that ended a lookup; an input/output error about a file also
+// names the file on standard error, where the box has no room for it.
+void showLookupError(const std::exception& error, QWidget* parent = nullptr);
 
 // Shows a plain message with one OK button, modal to the whole program, centred on the screen.
 void showMessage(QWidget* parent, const QString& message);

@@ -1,18 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/instancechannel.h"
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QApplication>
-#include <QLocalServer>
 #include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <cerrno>
 
+#include "base/commandline.h"
 #include "channel/channelsocket.h"
 
 namespace zefirano {
 
 namespace {
+
+// Added to the reason why a window has no channel.
+constexpr const char* kNoChannel = "; this window takes no lookups from other programs";
 
 // While a modal box or a popup menu is open, a request waits and is tried again this often.
 constexpr int kRetryMs = 100;
@@ -28,31 +34,49 @@ void answer(QLocalSocket* socket, char reply) {
 }  // namespace
 
 InstanceChannel::InstanceChannel(Handler handler, QObject* parent)
-    : QObject(parent), handler_(std::move(handler)), server_(new QLocalServer(this)) {
-  server_->setSocketOptions(QLocalServer::UserAccessOption);
-  connect(server_, &QLocalServer::newConnection, this, &InstanceChannel::acceptConnections);
-}
+    : QObject(parent), handler_(std::move(handler)) {}
 
 InstanceChannel::~InstanceChannel() = default;
 
 bool InstanceChannel::listen(const QString& path) {
-  // A window that answers at path keeps it; listening would take the name from it.
-  QLocalSocket probe;
-  probe.connectToServer(path);
-  if (probe.waitForConnected(1000)) return false;
-  if (probe.error() != QLocalSocket::ServerNotFoundError &&
-      probe.error() != QLocalSocket::ConnectionRefusedError) {
-    return false;
+  return answerThrough(ChannelClaim(path.toStdString()));
+}
+
+bool InstanceChannel::answerThrough(ChannelClaim claim) {
+  if (!claim.isListening()) return false;
+  if (takeOver_ != nullptr) takeOver_->stop();
+  delete notifier_;
+  claim_ = std::move(claim);
+  notifier_ = new QSocketNotifier(claim_.socket(), QSocketNotifier::Read, this);
+  connect(notifier_, &QSocketNotifier::activated, this, &InstanceChannel::acceptConnections);
+  return true;
+}
+
+void InstanceChannel::takeOverWhenFree(const QString& path) {
+  if (isListening()) return;
+  takeOverPath_ = path;
+  if (takeOver_ == nullptr) {
+    takeOver_ = new QTimer(this);
+    connect(takeOver_, &QTimer::timeout, this, &InstanceChannel::tryTakeOver);
   }
-  if (server_->listen(path)) return true;
-  // The socket of a window that has ended is in the way.
-  if (server_->serverError() != QAbstractSocket::AddressInUseError) return false;
-  QLocalServer::removeServer(path);
-  return server_->listen(path);
+  takeOver_->start(kTakeOverPollMs);
+}
+
+void InstanceChannel::tryTakeOver() {
+  ChannelClaim claim(takeOverPath_.toStdString());
+  // Held by another: the next try comes with the timer. Failed: as a window that answers
+  // would, this one gives up on the channel.
+  if (claim.outcome() == ChannelClaim::Outcome::heldByAnother) return;
+  takeOver_->stop();
+  if (!claim.isListening()) {
+    cli::printError(cli::kLauncherProgram, claim.problem() + kNoChannel);
+    return;
+  }
+  answerThrough(std::move(claim));
 }
 
 bool InstanceChannel::isListening() const {
-  return server_->isListening();
+  return claim_.isListening();
 }
 
 void InstanceChannel::post(Request request) {
@@ -61,11 +85,27 @@ void InstanceChannel::post(Request request) {
 }
 
 void InstanceChannel::acceptConnections() {
-  while (QLocalSocket* socket = server_->nextPendingConnection()) {
-    const std::optional<uid_t> peer = peerUser(static_cast<int>(socket->socketDescriptor()));
-    if (!peer || *peer != ::getuid() || decoders_.size() >= kMaxConnections) {
-      socket->abort();
-      socket->deleteLater();
+  while (true) {
+    const int fd = ::accept4(claim_.socket(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      return;  // none waits (EAGAIN), or no room for one now: the notifier calls again
+    }
+    const std::optional<uid_t> peer = peerUser(fd);
+    if (!peer || *peer != ::getuid()) {
+      ::close(fd);
+      continue;
+    }
+    if (decoders_.size() >= kMaxConnections) {
+      // Told so, the caller reports a busy window rather than one that does not answer.
+      (void)::send(fd, &kChannelBusy, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+      ::close(fd);
+      continue;
+    }
+    auto* socket = new QLocalSocket(this);
+    if (!socket->setSocketDescriptor(fd)) {
+      ::close(fd);
+      delete socket;
       continue;
     }
     decoders_.emplace(socket, RequestDecoder());

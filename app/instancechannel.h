@@ -8,16 +8,20 @@
 #include <functional>
 #include <map>
 
+#include "channel/channelclaim.h"
 #include "channel/requestframe.h"
 
-class QLocalServer;
 class QLocalSocket;
+class QSocketNotifier;
+class QTimer;
 
 namespace zefirano {
 
 // Listens on the local socket of this user and display, takes requests from processes of the
 // same user only, answers each one at once (taken or refused) and hands them, in the order they
-// came, to a handler, one at a time and only while no modal box or other request is open.
+// came, to a handler, one at a time and only while no modal box or other request is open. Of
+// the windows of one user and display, one answers: the one that claimed the channel first
+// (ChannelClaim); another may wait to take the channel over when that one ends.
 class InstanceChannel : public QObject {
   Q_OBJECT
 
@@ -30,6 +34,8 @@ class InstanceChannel : public QObject {
   static constexpr std::size_t kMaxConnections = 16;
   // A connection that has not sent a whole request within this time is closed.
   static constexpr int kConnectionTimeoutMs = 5000;
+  // How often a window waiting to take the channel over looks whether it is free.
+  static constexpr int kTakeOverPollMs = 250;
 
   explicit InstanceChannel(Handler handler, QObject* parent = nullptr);
   ~InstanceChannel() override;
@@ -39,6 +45,13 @@ class InstanceChannel : public QObject {
   // the socket cannot be made.
   bool listen(const QString& path);
 
+  // Answers through claim when it listens; returns whether it does.
+  bool answerThrough(ChannelClaim claim);
+
+  // While another window answers at path, looks every kTakeOverPollMs whether it has ended,
+  // and then answers in its place.
+  void takeOverWhenFree(const QString& path);
+
   // True while this window answers at a path.
   bool isListening() const;
 
@@ -47,13 +60,17 @@ class InstanceChannel : public QObject {
 
  private:
   void acceptConnections();
+  void tryTakeOver();
   void readFrom(QLocalSocket* socket);
   void forget(QLocalSocket* socket);
   void scheduleDelivery(int delayMs);
   void deliverNext();
 
   Handler handler_;
-  QLocalServer* server_;
+  ChannelClaim claim_;
+  QSocketNotifier* notifier_ = nullptr;
+  QTimer* takeOver_ = nullptr;
+  QString takeOverPath_;
   std::map<QLocalSocket*, RequestDecoder> decoders_;
   std::deque<Request> pending_;
   bool delivering_ = false;

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
@@ -17,6 +18,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
 
 #include "app/appicon.h"
 #include "app/errorbox.h"
@@ -26,6 +30,7 @@
 #include "app/resizerpanel.h"
 #include "app/segmentedprogressbar.h"
 #include "app/textpane.h"
+#include "base/commandline.h"
 #include "base/programfolder.h"
 #include "forms/baseforms.h"
 #include "lookup/dictionaryfolder.h"
@@ -59,6 +64,26 @@ const QString kSettingsOwner = QStringLiteral("zefirano");
 
 // Whether a lookup also looks for the base forms of the query.
 constexpr const char* kBaseFormsKey = "lookup/baseForms";
+
+// The settings are read and written only when their file is a regular file or absent: a FIFO
+// there would hold the window for ever before it shows, a device would feed it without end.
+// Otherwise the defaults hold, and standard error says so once.
+bool settingsFileUsable() {
+  const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                       "/" + kSettingsOwner + "/" + kSettingsOwner + ".conf";
+  struct stat status {};
+  if (::stat(QFile::encodeName(path).constData(), &status) != 0 || S_ISREG(status.st_mode)) {
+    return true;  // absent, or out of reach: QSettings reports what fails
+  }
+  static bool told = false;
+  if (!told) {
+    told = true;
+    zefirano::cli::printError(
+        zefirano::cli::kLauncherProgram,
+        path.toStdString() + ": not a regular file; the settings are neither read nor saved");
+  }
+  return false;
+}
 
 // Where a control stands in the designed 701 x 527 client area, and its font.
 struct Placement {
@@ -232,13 +257,18 @@ void MainWindow::createPopupMenu() {
   baseFormAction_ = popupMenu_->addAction(QStringLiteral("Cerca anche la forma base"));
   baseFormAction_->setObjectName(QStringLiteral("Cercaanchelaformabase1"));
   baseFormAction_->setCheckable(true);
-  const QSettings settings(kSettingsOwner, kSettingsOwner);
-  baseFormAction_->setChecked(settings.value(QString::fromLatin1(kBaseFormsKey), true).toBool());
+  bool baseForms = true;
+  if (settingsFileUsable()) {
+    const QSettings settings(kSettingsOwner, kSettingsOwner);
+    baseForms = settings.value(QString::fromLatin1(kBaseFormsKey), true).toBool();
+  }
+  baseFormAction_->setChecked(baseForms);
   connect(baseFormAction_, &QAction::toggled, this, &MainWindow::saveBaseFormChoice);
 }
 
 void MainWindow::saveBaseFormChoice() {
   // The choice holds for this run even when it cannot be kept for the next.
+  if (!settingsFileUsable()) return;
   QSettings settings(kSettingsOwner, kSettingsOwner);
   settings.setValue(QString::fromLatin1(kBaseFormsKey), baseFormAction_->isChecked());
   settings.sync();
@@ -312,7 +342,7 @@ void MainWindow::lookUpQueryShowingErrors() {
   try {
     lookUpQuery();
   } catch (const std::exception& error) {
-    zefirano::showErrorBox(QString::fromUtf8(error.what()), this);
+    zefirano::showLookupError(error, this);
   }
 }
 

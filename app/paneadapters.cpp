@@ -15,13 +15,23 @@ void PaneResultLines::clear() {
   count_ = 0;
 }
 
+QString PaneResultLines::shownText(std::string_view line) {
+  if (line.size() <= kMaxShownLine) {
+    return QString::fromStdString(zefirano::utf8FromWindows1252(line));
+  }
+  // A line of megabytes would hold the window for seconds and take gigabytes to lay out: the
+  // pane shows its start and says where it was cut.
+  return QString::fromStdString(zefirano::utf8FromWindows1252(line.substr(0, kMaxShownLine))) +
+         QStringLiteral(" [... riga tagliata: %1 caratteri in tutto]").arg(line.size());
+}
+
 void PaneResultLines::add(std::string_view line) {
   // Straight into the document: the pane is not scrolled line by line while the lookup runs.
   QTextDocument* text = pane_->document();
   QTextCursor end(text);
   end.movePosition(QTextCursor::End);
   if (!text->isEmpty()) end.insertBlock();
-  end.insertText(QString::fromStdString(zefirano::utf8FromWindows1252(line)));
+  end.insertText(shownText(line));
   count_ += pane_->displayedLineCount(end.block());
 }
 

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QString>
+#include <cstddef>
+#include <string_view>
 
 #include "lookup/resultlines.h"
 
@@ -12,7 +15,14 @@ class TextPane;
 // The result pane: lines are shown as Unicode and counted as the pane displays them.
 class PaneResultLines : public zefirano::ResultLines {
  public:
+  // The longest result line the pane shows whole, in bytes; a longer one is cut there, and a
+  // mark follows with its whole length. F4 copies the pane as it stands.
+  static constexpr std::size_t kMaxShownLine = 64 * 1024;
+
   explicit PaneResultLines(TextPane* pane) : pane_(pane) {}
+
+  // The text the pane shows for a Windows-1252 result line.
+  static QString shownText(std::string_view line);
 
   void clear() override;
   void add(std::string_view line) override;

@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     answered = true;
     waiting.quit();
   });
-  if (!channel.listen(QString::fromStdString(zefirano::channelPathForThisSession()))) {
+  if (!channel.listen(QString::fromStdString(zefirano::channelPlaceForThisSession().path))) {
     std::fprintf(stderr, "desktop_lookup_bench: cannot listen\n");
     return 1;
   }

@@ -3,11 +3,13 @@
 
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -77,28 +79,77 @@ bool waitFor(int fd, short events, Clock::time_point deadline) {
 }  // namespace
 
 std::string channelPath(uid_t user, std::string_view x11Display, std::string_view waylandDisplay,
-                        std::string_view runtimeFolder, std::string_view tempFolder) {
-  std::string folder(runtimeFolder.empty() ? tempFolder : runtimeFolder);
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  const std::string prefix = folder + "/zefirano-" + std::to_string(user) + "-";
+                        std::string_view folder) {
+  std::string base(folder);
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  const std::string prefix = base + "/zefirano-" + std::to_string(user) + "-";
   std::string display = "x";
   appendEscaped(display, withoutScreen(x11Display));
   display += "-w";
   appendEscaped(display, waylandDisplay);
   if (prefix.size() + display.size() > kMaxPath) display = hashed(display);
+  if (prefix.size() + display.size() > kMaxPath) return {};
   return prefix + display;
 }
 
-std::string channelPathForThisSession() {
-  auto variable = [](const char* name) -> std::string_view {
+namespace {
+
+// Why folder is no private folder of user: empty when it is a real folder (not a symbolic
+// link) that user owns and no one else may enter, read or write.
+std::string privateFolderProblem(const std::string& folder, uid_t user) {
+  struct stat status {};
+  if (::lstat(folder.c_str(), &status) != 0) return std::strerror(errno);
+  if (S_ISLNK(status.st_mode)) return "a symbolic link";
+  if (!S_ISDIR(status.st_mode)) return "not a folder";
+  if (status.st_uid != user) return "owned by user " + std::to_string(status.st_uid);
+  if ((status.st_mode & 077) != 0) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
+    return std::string("open to others (mode ") + mode + ")";
+  }
+  return {};
+}
+
+}  // namespace
+
+ChannelPlace channelPlace(const ChannelSession& session) {
+  auto pathIn = [&](std::string_view folder) {
+    return channelPath(session.user, session.x11Display, session.waylandDisplay, folder);
+  };
+  const std::string& runtime = session.runtimeFolder;
+  if (runtime.starts_with('/') && privateFolderProblem(runtime, session.user).empty()) {
+    std::string path = pathIn(runtime);
+    if (!path.empty()) return {std::move(path), {}};
+  }
+  // The temporary folder is shared with every user: the socket goes into a folder of this
+  // user's own there.
+  const std::string own = "zefirano-" + std::to_string(session.user);
+  std::string folder;
+  const std::string& temp = session.tempFolder;
+  if (temp.starts_with('/')) {
+    std::string candidate = temp;
+    while (candidate.size() > 1 && candidate.back() == '/') candidate.pop_back();
+    candidate += (candidate == "/" ? "" : "/") + own;
+    if (!pathIn(candidate).empty()) folder = std::move(candidate);
+  }
+  if (folder.empty()) folder = "/tmp/" + own;
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    return {{}, folder + ": cannot make the channel's folder: " + std::strerror(errno)};
+  }
+  const std::string problem = privateFolderProblem(folder, session.user);
+  if (!problem.empty()) {
+    return {{}, folder + ": not a private folder of this user (" + problem + ")"};
+  }
+  return {pathIn(folder), {}};
+}
+
+ChannelPlace channelPlaceForThisSession() {
+  auto variable = [](const char* name) -> std::string {
     const char* value = std::getenv(name);
     return value != nullptr ? value : "";
   };
-  std::string_view runtime = variable("XDG_RUNTIME_DIR");
-  if (!runtime.starts_with('/')) runtime = {};
-  std::string_view temp = variable("TMPDIR");
-  if (!temp.starts_with('/')) temp = "/tmp";
-  return channelPath(::getuid(), variable("DISPLAY"), variable("WAYLAND_DISPLAY"), runtime, temp);
+  return channelPlace({::getuid(), variable("DISPLAY"), variable("WAYLAND_DISPLAY"),
+                       variable("XDG_RUNTIME_DIR"), variable("TMPDIR")});
 }
 
 std::optional<uid_t> peerUser(int socket) {
@@ -137,7 +188,15 @@ SendOutcome sendRequest(const std::string& path, const Request& request, int tim
     if (!waitFor(socket.get(), POLLOUT, deadline)) return SendOutcome::failed;
     const ssize_t n = ::send(socket.get(), frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return SendOutcome::failed;
+    if (n <= 0) {
+      // A window with no room for this call says so and closes at once, maybe before the
+      // request went out: its word waits to be read.
+      char word = 0;
+      if (::recv(socket.get(), &word, 1, MSG_DONTWAIT) == 1 && word == kChannelBusy) {
+        return SendOutcome::busy;
+      }
+      return SendOutcome::failed;
+    }
     sent += static_cast<std::size_t>(n);
   }
   char answer = 0;
@@ -149,21 +208,29 @@ SendOutcome sendRequest(const std::string& path, const Request& request, int tim
     break;
   }
   if (answer == kRequestTaken) return SendOutcome::taken;
+  if (answer == kChannelBusy) return SendOutcome::busy;
   return answer == kRequestRefused ? SendOutcome::refused : SendOutcome::failed;
 }
 
-HandOver handToOpenWindow(const std::string& path, const Request& request) {
-  switch (sendRequest(path, request, 10000)) {
+HandOver handOverReport(SendOutcome outcome, const std::string& path) {
+  switch (outcome) {
     case SendOutcome::taken:
       return {0, {}};
     case SendOutcome::noInstance:
       return {std::nullopt, {}};
     case SendOutcome::refused:
       return {1, "the open window refused the lookup (too many waiting)"};
+    case SendOutcome::busy:
+      return {1, "the open window is busy with too many calls at once; try again"};
     case SendOutcome::failed:
       break;
   }
   return {1, "the open window does not answer at " + path};
+}
+
+HandOver handToOpenWindow(const std::string& path, const Request& request) {
+  if (path.empty()) return {std::nullopt, {}};
+  return handOverReport(sendRequest(path, request, kHandOverTimeoutMs), path);
 }
 
 }  // namespace zefirano

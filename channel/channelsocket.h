@@ -13,16 +13,42 @@
 
 namespace zefirano {
 
-// Where the channel's socket lies: in runtimeFolder (the user's private XDG_RUNTIME_DIR) when it
-// is given, else in tempFolder; named after the user and the display ("zefirano-<uid>-x<X11
+// The channel's socket in folder, named after the user and the display ("zefirano-<uid>-x<X11
 // display>-w<Wayland display>"). The X11 screen number is left out (":0.0" and ":0" are one
-// display); characters other than letters, digits, '.', '_' and '-' are written as %XX.
+// display); characters other than letters, digits, '.', '_' and '-' are written as %XX; a name
+// that would not fit a socket address has its display part hashed. Empty when even that does
+// not fit.
 std::string channelPath(uid_t user, std::string_view x11Display, std::string_view waylandDisplay,
-                        std::string_view runtimeFolder, std::string_view tempFolder);
+                        std::string_view folder);
 
-// channelPath for this process: its real user, DISPLAY, WAYLAND_DISPLAY, XDG_RUNTIME_DIR (when
-// it is an absolute path) and TMPDIR or /tmp.
-std::string channelPathForThisSession();
+// What a session's channel is made of.
+struct ChannelSession {
+  uid_t user = 0;
+  std::string x11Display;
+  std::string waylandDisplay;
+  std::string runtimeFolder;  // XDG_RUNTIME_DIR; empty when unset
+  std::string tempFolder;     // TMPDIR; empty when unset
+};
+
+// Where the channel lies, or why there is none.
+struct ChannelPlace {
+  std::string path;     // the socket's path; empty when no safe place exists
+  std::string problem;  // why there is none, naming the folder; empty when path is set
+};
+
+// Returns where the channel of session lies: in the runtime folder when it is an absolute path
+// to a folder of the user's own that no one else may enter (checked without following a
+// symbolic link) and the socket's path fits; else in the user's private folder
+// "zefirano-<uid>" under the temporary folder (TMPDIR when absolute and short enough, else
+// /tmp), made with mode 0700 when missing. A private folder that is anything but a real folder
+// of this user with no access for others is refused: the place then has no path, and the
+// problem names the folder. The programs that hand requests over and the window that takes
+// them all find the channel here.
+ChannelPlace channelPlace(const ChannelSession& session);
+
+// channelPlace for this process: its real user, DISPLAY, WAYLAND_DISPLAY, XDG_RUNTIME_DIR and
+// TMPDIR.
+ChannelPlace channelPlaceForThisSession();
 
 // Returns the user at the other end of a connected local socket, from SO_PEERCRED; nothing when
 // the system does not tell.
@@ -33,6 +59,7 @@ enum class SendOutcome {
   taken,       // the window has the request
   noInstance,  // no window answers at path (no socket, or a stale one)
   refused,     // the window refused the request
+  busy,        // the window has as many calls open as it takes, and turned this one away
   failed,      // the channel broke, the window did not answer in time, or it is another user's
 };
 
@@ -49,7 +76,14 @@ struct HandOver {
   std::string message;
 };
 
-// Hands request to the window that answers at path, waiting up to 10 s.
+// How long a program waits for the open window's answer.
+inline constexpr int kHandOverTimeoutMs = 10000;
+
+// Turns the outcome of handing a request to the window at path into what the program reports.
+HandOver handOverReport(SendOutcome outcome, const std::string& path);
+
+// Hands request to the window that answers at path, waiting up to kHandOverTimeoutMs; no window
+// answers when path is empty.
 HandOver handToOpenWindow(const std::string& path, const Request& request);
 
 }  // namespace zefirano

@@ -29,6 +29,8 @@ struct Request {
 // The byte the window answers each request with.
 inline constexpr char kRequestTaken = 'K';
 inline constexpr char kRequestRefused = 'R';
+// The byte the window sends, in place of any answer, to a connection it has no room for.
+inline constexpr char kChannelBusy = 'B';
 
 // Returns the frame of a request: "ZEF", the kind's letter, the text's length as 4 bytes big
 // endian, the text. Throws std::length_error when the text is longer than kMaxRequestText.

@@ -34,7 +34,8 @@ std::string realPath(const std::string& path) {
 
 }  // namespace
 
-OutputFolder::OutputFolder(const std::string& path, const std::function<void()>& onWait)
+OutputFolder::OutputFolder(const std::string& path, const std::function<void()>& onWait,
+                           std::chrono::milliseconds lockWait)
     : shown_(path) {
   if (path.empty()) throw ImportError("the output folder has no name");
   std::string resolved = path;
@@ -61,27 +62,61 @@ OutputFolder::OutputFolder(const std::string& path, const std::function<void()>&
   temporaryPrefix_ = "." + name_.substr(0, NAME_MAX - 1 - kTemporaryMark.size() - kRandomPart);
   temporaryPrefix_ += kTemporaryMark;
 
+  // The folders on the way that do not exist yet, deepest first: a failed import removes them.
+  for (std::filesystem::path folder = parentPath_; !folder.empty() && folder != folder.parent_path();
+       folder = folder.parent_path()) {
+    struct stat folderStatus {};
+    if (::lstat(folder.c_str(), &folderStatus) == 0 || errno != ENOENT) break;
+    createdFolders_.push_back(folder.string());
+  }
   std::error_code error;
   std::filesystem::create_directories(parentPath_, error);
-  if (error) throw ImportError(parentPath_ + ": cannot create the folder: " + error.message());
-  parent_ = FileDescriptor(::open(parentPath_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!parent_) throw systemError(parentPath_, errno);
-  if (::flock(parent_.get(), LOCK_EX | LOCK_NB) != 0) {
-    if (errno != EWOULDBLOCK) throw systemError(parentPath_, errno);
-    if (onWait) onWait();
-    while (::flock(parent_.get(), LOCK_EX) != 0) {
-      if (errno != EINTR) throw systemError(parentPath_, errno);
-    }
+  try {
+    if (error) throw ImportError(parentPath_ + ": cannot create the folder: " + error.message());
+    parent_ = FileDescriptor(::open(parentPath_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!parent_) throw systemError(parentPath_, errno);
+    lock(onWait, lockWait);
+    clearStaleTemporaries();
+    checkReplaceable();
+  } catch (...) {
+    removeCreatedFolders();
+    throw;
   }
-  clearStaleTemporaries();
-  checkReplaceable();
+}
+
+void OutputFolder::lock(const std::function<void()>& onWait, std::chrono::milliseconds lockWait) {
+  if (::flock(parent_.get(), LOCK_EX | LOCK_NB) == 0) return;
+  if (errno != EWOULDBLOCK) throw systemError(parentPath_, errno);
+  if (onWait) onWait();
+  const auto deadline = std::chrono::steady_clock::now() + lockWait;
+  while (::flock(parent_.get(), LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK && errno != EINTR) throw systemError(parentPath_, errno);
+    if (std::chrono::steady_clock::now() >= deadline) {
+      const long long ms = lockWait.count();
+      const std::string waited =
+          ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
+      throw ImportError(parentPath_ + ": another import, or another program, has held the lock " +
+                        "on this folder for " + waited + "; giving up, nothing changed");
+    }
+    ::usleep(50000);
+  }
+}
+
+void OutputFolder::removeCreatedFolders() {
+  parent_ = FileDescriptor();
+  for (const std::string& folder : createdFolders_) {
+    if (::rmdir(folder.c_str()) != 0) break;  // no longer empty: someone else uses it now
+  }
+  createdFolders_.clear();
 }
 
 OutputFolder::~OutputFolder() {
-  if (temporaryName_.empty()) return;
-  temporary_ = FileDescriptor();
-  removeFolderOfDictionaryFiles(parent_.get(), temporaryName_.c_str());
-  clearPendingFolder();
+  if (!temporaryName_.empty()) {
+    temporary_ = FileDescriptor();
+    removeFolderOfDictionaryFiles(parent_.get(), temporaryName_.c_str());
+    clearPendingFolder();
+  }
+  if (!committed_) removeCreatedFolders();
 }
 
 bool OutputFolder::checkReplaceable() const {
@@ -193,6 +228,7 @@ void OutputFolder::commit() {
   }
   clearPendingFolder();
   temporaryName_.clear();
+  committed_ = true;
 }
 
 }  // namespace zefirano::import

@@ -2,6 +2,7 @@
 // The folder an import writes, replaced only when that loses nothing.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,14 +17,20 @@ namespace zefirano::import {
 // folder is written beside the old one under a temporary name (".NAME.zefirano-XXXXXX") and
 // exchanged with it in one step, so that at every instant the path holds the whole old folder
 // or the whole new one. Imports into one parent folder take turns: each holds a lock on it
-// (flock) from its start to its end.
+// (flock) from its start to its end. Since anyone who may read the parent folder may lock it
+// too, an import waits for the lock at most lockWait and then gives up, changing nothing.
 class OutputFolder {
  public:
-  // Resolves path, creates its parent folder when missing, takes the lock (calling onWait first
-  // when another import holds it, then waiting), removes temporary folders that earlier imports
-  // left behind, and checks that the folder may be replaced. Throws ImportError.
-  explicit OutputFolder(const std::string& path, const std::function<void()>& onWait = {});
-  // Removes the temporary folder unless committed.
+  // How long an import waits for another to end before it gives up.
+  static constexpr std::chrono::milliseconds kLockWait{60000};
+
+  // Resolves path, creates its parent folders when missing, takes the lock (calling onWait
+  // first when another import holds it, then waiting up to lockWait), removes temporary folders
+  // that earlier imports left behind, and checks that the folder may be replaced. Throws
+  // ImportError, having removed the parent folders it created.
+  explicit OutputFolder(const std::string& path, const std::function<void()>& onWait = {},
+                        std::chrono::milliseconds lockWait = kLockWait);
+  // Unless committed, removes the temporary folder and the parent folders it created.
   ~OutputFolder();
   OutputFolder(const OutputFolder&) = delete;
   OutputFolder& operator=(const OutputFolder&) = delete;
@@ -48,6 +55,8 @@ class OutputFolder {
  private:
   bool checkReplaceable() const;
   void clearStaleTemporaries();
+  void lock(const std::function<void()>& onWait, std::chrono::milliseconds lockWait);
+  void removeCreatedFolders();
 
   std::string shown_;
   std::string parentPath_;
@@ -57,6 +66,8 @@ class OutputFolder {
   std::string temporaryName_;
   FileDescriptor temporary_;
   std::vector<std::string> warnings_;
+  std::vector<std::string> createdFolders_;  // the parent folders this import made, deepest first
+  bool committed_ = false;
 };
 
 }  // namespace zefirano::import

@@ -23,9 +23,10 @@ namespace cli = zefirano::cli;
 int main(int argc, char* argv[]) {
   const std::span<const char* const> arguments(argv, static_cast<std::size_t>(argc));
   if (const std::optional<zefirano::Request> request = zefirano::requestFromArguments(arguments)) {
-    const std::string path = zefirano::channelPathForThisSession();
-    // With no window open, the window program opens one and looks the text up there.
-    const zefirano::HandOver handOver = zefirano::handToOpenWindow(path, *request);
+    // With no window open, or no safe place for the channel, the window program opens one and
+    // looks the text up there; it says why it has no channel.
+    const zefirano::HandOver handOver =
+        zefirano::handToOpenWindow(zefirano::channelPlaceForThisSession().path, *request);
     if (!handOver.message.empty()) cli::printError(cli::kLauncherProgram, handOver.message);
     if (handOver.exitStatus) return *handOver.exitStatus;
   }

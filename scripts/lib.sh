@@ -8,7 +8,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 CORE_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev zlib1g-dev
   dict-freedict-eng-ita dict-freedict-ita-eng wordnet-base)
 APP_PACKAGES=(qt6-base-dev qt6-wayland fonts-liberation2 xdg-utils)
-TEST_PACKAGES=(xvfb xauth openbox xdotool xclip imagemagick hyperfine time weston
+TEST_PACKAGES=(xvfb xauth openbox xdotool xclip imagemagick hyperfine time weston python3
   appstream desktop-file-utils mandoc librsvg2-bin dpkg-dev file lintian
   libhunspell-dev hunspell-it hunspell-en-us hunspell-en-gb)
 # What scripts/package needs besides the build's packages.

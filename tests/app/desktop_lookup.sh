@@ -24,6 +24,11 @@ WORK="$(mktemp -d)"
 export XDG_RUNTIME_DIR="$WORK/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 ZEFIRANO="$1/zefirano"
+# The programs once more, with the sample as the dictionary beside them: a window of the
+# default folder, which may take the channel over, that still reads the sample.
+mkdir "$WORK/bin"
+cp "$1/zefirano" "$1/zefirano-window" "$WORK/bin/"
+ln -s "$SAMPLE" "$WORK/bin/dizionari"
 PIDS=()
 openbox >/dev/null 2>&1 &
 PIDS+=($!)
@@ -81,7 +86,7 @@ keys Return
 check "the message box is closed" "1" "$(windows)"
 
 # Started plainly, a second window opens even though one runs; only the first answers.
-"$ZEFIRANO" -d "$SAMPLE" &
+"$WORK/bin/zefirano" &
 SECOND=$!
 PIDS+=($SECOND)
 SECOND_WINDOW="$(window_of $SECOND)"
@@ -98,23 +103,24 @@ focus "$FIRST_WINDOW"
 keys F4
 check "the first window answered" "DOG == CANE" "$(clipboard_out)"
 
-# When the window that answers closes, the next call starts a new one, which answers from then on.
+# When the window that answers closes, the one left takes the channel over: the next call goes
+# to it, and no window opens.
 keys alt+F4
 gone $FIRST && check "the first window closed" "yes" "yes" || check "the first window closed" "yes" "no"
-"$ZEFIRANO" -d "$SAMPLE" --lookup dog &
-THIRD=$!
-PIDS+=($THIRD)
-THIRD_WINDOW="$(window_of $THIRD)"
 sleep 1
-check "with no window answering, --lookup opens one" "2" "$(windows)"
+check "with the answering window closed, --lookup goes to the one left" "0" "$(hand --lookup dog)"
+sleep 0.5
+check "no window was opened" "1" "$(windows)"
+THIRD=$SECOND
+THIRD_WINDOW=$SECOND_WINDOW
 focus "$THIRD_WINDOW"
 keys F4
-check "the new window shows the result" "DOG == CANE" "$(clipboard_out)"
-check "the new window answers the next call" "0" "$(hand --lookup cat)"
+check "the window left shows the result" "DOG == CANE" "$(clipboard_out)"
+check "it answers the next call" "0" "$(hand --lookup cat)"
 sleep 0.5
 focus "$THIRD_WINDOW"
 keys F4
-check "the new window shows the next result" "CAT == GATTO" "$(clipboard_out)"
+check "and shows the next result" "CAT == GATTO" "$(clipboard_out)"
 
 # A window that crashes leaves its socket; the next call sees it is dead and starts a new one.
 kill -KILL $THIRD

@@ -16,8 +16,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <future>
@@ -315,26 +317,85 @@ class DesktopLookupTest : public QObject {
 
   void onlyOneWindowAnswersAndTheNextTakesOverWhenItCloses() {
     std::vector<Request> second;
+    zefirano::InstanceChannel other([&](const Request& request) { second.push_back(request); });
     {
       zefirano::InstanceChannel first(recorder());
       QVERIFY(first.listen(path_));
-      zefirano::InstanceChannel other([&](const Request& request) { second.push_back(request); });
       QVERIFY(!other.listen(path_));
       QVERIFY(!other.isListening());
+      other.takeOverWhenFree(path_);
       auto outcomes = sendAll(path_, {{RequestKind::lookUp, "cat"}});
       QCOMPARE(waitFor(outcomes).at(0), zefirano::SendOutcome::taken);
       QTRY_COMPARE(received_.size(), std::size_t{1});
+      QTest::qWait(2 * zefirano::InstanceChannel::kTakeOverPollMs);
+      QVERIFY(!other.isListening());
       QVERIFY(second.empty());
     }
-    // The first window has closed: nobody answers, and a new one may listen.
-    QCOMPARE(zefirano::sendRequest(path_.toStdString(), {RequestKind::lookUp, "cat"}, 1000),
-             zefirano::SendOutcome::noInstance);
-    zefirano::InstanceChannel next(recorder());
-    QVERIFY(next.listen(path_));
+    // The first window has closed: the one left takes the channel over and answers.
+    QTRY_VERIFY_WITH_TIMEOUT(other.isListening(), 5000);
+    auto outcomes = sendAll(path_, {{RequestKind::lookUp, "dog"}});
+    QCOMPARE(waitFor(outcomes).at(0), zefirano::SendOutcome::taken);
+    QTRY_COMPARE(second.size(), std::size_t{1});
+    QCOMPARE(second[0].text, std::string("dog"));
+    QCOMPARE(received_.size(), std::size_t{1});
     QFileInfo socket(path_);
     QCOMPARE(socket.permissions() &
                  (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
              QFile::Permissions());
+  }
+
+  void aWindowThatDoesNotWaitLeavesTheChannelFree() {
+    zefirano::InstanceChannel bystander(recorder());
+    {
+      zefirano::InstanceChannel first(recorder());
+      QVERIFY(first.listen(path_));
+      QVERIFY(!bystander.listen(path_));
+    }
+    QTest::qWait(3 * zefirano::InstanceChannel::kTakeOverPollMs);
+    QVERIFY(!bystander.isListening());
+    QCOMPARE(zefirano::sendRequest(path_.toStdString(), {RequestKind::lookUp, "cat"}, 1000),
+             zefirano::SendOutcome::noInstance);
+  }
+
+  // Many calls at once: each is taken, or told the window is busy; none is left without an
+  // answer, and the channel goes on.
+  void fortyConnectionsAtOnceAreTakenOrToldBusy() {
+    zefirano::InstanceChannel channel(recorder());
+    QVERIFY(channel.listen(path_));
+    // Connections that hold their place without sending anything fill the window's room.
+    std::vector<int> idle;
+    for (std::size_t i = 0; i < zefirano::InstanceChannel::kMaxConnections; ++i) {
+      const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      std::strncpy(address.sun_path, path_.toUtf8().constData(), sizeof address.sun_path - 1);
+      QCOMPARE(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+      idle.push_back(fd);
+    }
+    QTest::qWait(100);
+    std::vector<std::future<std::vector<zefirano::SendOutcome>>> calls;
+    for (int i = 0; i < 40; ++i) calls.push_back(sendAll(path_, {{RequestKind::lookUp, "cat"}}));
+    int busy = 0;
+    for (auto& call : calls) {
+      const zefirano::SendOutcome outcome = waitFor(call).at(0);
+      QVERIFY(outcome == zefirano::SendOutcome::busy || outcome == zefirano::SendOutcome::taken);
+      busy += outcome == zefirano::SendOutcome::busy;
+    }
+    QCOMPARE(busy, 40);
+    QCOMPARE(zefirano::handOverReport(zefirano::SendOutcome::busy, path_.toStdString()).message,
+             std::string("the open window is busy with too many calls at once; try again"));
+    for (int fd : idle) ::close(fd);
+    // With the room free again, 40 calls at once are all answered.
+    QTest::qWait(100);
+    calls.clear();
+    for (int i = 0; i < 40; ++i) calls.push_back(sendAll(path_, {{RequestKind::lookUp, "cat"}}));
+    for (auto& call : calls) {
+      const zefirano::SendOutcome outcome = waitFor(call).at(0);
+      QVERIFY(outcome == zefirano::SendOutcome::busy || outcome == zefirano::SendOutcome::taken);
+    }
+    auto last = sendAll(path_, {{RequestKind::lookUp, "dog"}});
+    QCOMPARE(waitFor(last).at(0), zefirano::SendOutcome::taken);
+    QTRY_VERIFY(!received_.empty() && received_.back().text == "dog");
   }
 
   void requestsWaitWhileABoxIsOpenAndTooManyAreRefused() {
@@ -479,6 +540,31 @@ class DesktopLookupTest : public QObject {
     zefirano::answerRequest(&form, {RequestKind::lookUp, "bat"});  // no file ei_B.txt
     QVERIFY(box.seen);
     QCOMPARE(box.text, QString("File not found."));
+  }
+
+  // The box keeps its text; standard error names the file, which the box has no room for.
+  void aDictionaryFolderRemovedWhileOpenIsNamedOnStandardError() {
+    MainWindow form;
+    const std::string folder = writeDictionary();
+    form.setDictionaryFolder(folder);
+    form.show();
+    QVERIFY(QDir(QString::fromStdString(folder)).removeRecursively());
+    QTemporaryFile errors;
+    QVERIFY(errors.open());
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    ::dup2(errors.handle(), 2);
+    ModalBox box;
+    box.closeWhenShown();
+    zefirano::answerRequest(&form, {RequestKind::lookUp, "cat"});
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    QVERIFY(box.seen);
+    QCOMPARE(box.text, QString("Invalid filename."));
+    errors.seek(0);
+    QCOMPARE(QString::fromUtf8(errors.readAll()),
+             QString::fromStdString("zefirano: " + folder + "/ei_C.txt: Invalid filename\n"));
   }
 
  private:

@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -556,6 +558,57 @@ class MainWindowTest : public QObject {
     QVERIFY(removed);
     QVERIFY(!named<QAction>("Cercaanchelaformabase1")->isChecked());
     QVERIFY(!form_->lookupOptions().baseForms);
+  }
+
+  // A settings file that is no regular file is neither read nor written: the window starts
+  // with the defaults (a FIFO would hold it for ever) and keeps a choice for this run only.
+  void settingsThatAreNoRegularFileAreLeftAlone() {
+    const QString folder = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + "/zefirano";
+    const QString path = folder + "/zefirano.conf";
+    cleanup();
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(folder));
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    start();
+    QVERIFY(named<QAction>("Cercaanchelaformabase1")->isChecked());
+    named<QAction>("Cercaanchelaformabase1")->trigger();
+    QVERIFY(!form_->lookupOptions().baseForms);
+    struct stat status {};
+    QCOMPARE(::lstat(QFile::encodeName(path).constData(), &status), 0);
+    QVERIFY(S_ISFIFO(status.st_mode));
+    restart();
+    QVERIFY(named<QAction>("Cercaanchelaformabase1")->isChecked());
+    QVERIFY(QFile::remove(path));
+  }
+
+  // A result line longer than the pane shows whole is cut, with a mark that gives its length;
+  // F4 copies the pane as it stands.
+  void aVeryLongResultLineIsCutWithAMark_data() {
+    QTest::addColumn<int>("length");  // of the whole result line
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("at the limit") << 65536 << false;
+    QTest::newRow("one over") << 65537 << true;
+    QTest::newRow("a megabyte") << (1 << 20) << true;
+  }
+
+  void aVeryLongResultLineIsCutWithAMark() {
+    QFETCH(int, length);
+    QFETCH(bool, cut);
+    QTemporaryDir folder;
+    const std::string head = "LONG == ";
+    const std::string line = head + std::string(std::size_t(length) - head.size(), 'x');
+    std::ofstream(folder.filePath("ei_L.txt").toStdString(), std::ios::binary)
+        << "LONE == SOLO\r\n" << line << "\r\n";
+    form_->setDictionaryFolder(folder.path().toStdString());
+    named<TextPane>("Memo2")->setPlainText("long");
+    named<TextPane>("Memo2")->selectAll();
+    QTest::keyClick(named<TextPane>("Memo2"), Qt::Key_F2);
+    const QString shown = named<TextPane>("Memo1")->toPlainText();
+    const QString mark = QString(" [... riga tagliata: %1 caratteri in tutto]").arg(length);
+    QCOMPARE(shown, cut ? QString::fromStdString(line.substr(0, 65536)) + mark
+                        : QString::fromStdString(line));
+    QTest::keyClick(named<TextPane>("Memo1"), Qt::Key_F4);
+    QCOMPARE(QGuiApplication::clipboard()->text(), shown);
   }
 
   void sweepAppendsWithTheCapCountingDisplayedLines() {

@@ -133,6 +133,50 @@ TEST_F(Output, ASecondImportWaitsForTheFirst) {
   ::close(parent);
 }
 
+// Anyone who may read the parent folder may lock it: an import waits a bounded time, then
+// gives up with nothing changed.
+TEST_F(Output, ALockHeldForTooLongIsGivenUpOn) {
+  temp.write("dizionari/ei_A.txt", "OLD\r\n");
+  const auto before = snapshot(temp.path());
+  const int parent = ::open(temp.path().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(::flock(parent, LOCK_SH), 0);  // as `flock -s PARENT sleep 600` holds it
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    OutputFolder folder(out(), {}, std::chrono::milliseconds(300));
+    ADD_FAILURE() << "the import did not give up";
+  } catch (const ImportError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              temp.path() + ": another import, or another program, has held the lock on this "
+                            "folder for 300 ms; giving up, nothing changed");
+  }
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(300));
+  EXPECT_LT(waited, std::chrono::seconds(5));
+  ::close(parent);
+  EXPECT_EQ(snapshot(temp.path()), before);
+}
+
+// A failed import leaves no folder it made on the way to the output folder; folders that were
+// there, or that hold something else meanwhile, stay.
+TEST_F(Output, AFailedImportRemovesTheParentFoldersItMade) {
+  temp.makeFolder("n1");
+  const auto before = snapshot(temp.path());
+  { OutputFolder folder(temp.path() + "/n1/n2/n3/diz"); }
+  EXPECT_EQ(snapshot(temp.path()), before);
+  {
+    OutputFolder folder(temp.path() + "/n1/n2/n3/diz");
+    temp.write("n1/n2/other", "");
+  }
+  EXPECT_TRUE(std::filesystem::exists(temp.path() + "/n1/n2/other"));
+  EXPECT_FALSE(std::filesystem::exists(temp.path() + "/n1/n2/n3"));
+  std::filesystem::remove(temp.path() + "/n1/n2/other");
+  {
+    OutputFolder folder(temp.path() + "/n1/n2/n3/diz");
+    replace(folder, "NEW\r\n");
+  }
+  EXPECT_EQ(readFile(temp.path() + "/n1/n2/n3/diz/ei_A.txt"), "NEW\r\n");
+}
+
 TEST_F(Output, AnInputInsideTheFolderIsRefused) {
   temp.write("dizionari/ei_A.txt", "OLD\r\n");
   OutputFolder folder(out());

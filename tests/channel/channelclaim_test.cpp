@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "channel/channelclaim.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "channel/channelsocket.h"
+#include "tests/support/tempfolder.h"
+
+namespace zefirano {
+namespace {
+
+bool isSocket(const std::string& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode);
+}
+
+TEST(ChannelClaim, OneWindowListensAndTheNextTakesOverWhenItEnds) {
+  testing::TempFolder folder;
+  const std::string path = folder.path() + "/s";
+  {
+    ChannelClaim first(path);
+    ASSERT_EQ(first.outcome(), ChannelClaim::Outcome::listening) << first.problem();
+    EXPECT_TRUE(isSocket(path));
+    struct stat status {};
+    ASSERT_EQ(::lstat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 077, 0u);
+    // Another window, started at the same moment, finds it taken and leaves its socket alone.
+    ChannelClaim second(path);
+    EXPECT_EQ(second.outcome(), ChannelClaim::Outcome::heldByAnother);
+    EXPECT_EQ(second.socket(), -1);
+    EXPECT_TRUE(isSocket(path));
+    // A claim moved elsewhere still holds.
+    ChannelClaim moved = std::move(first);
+    EXPECT_TRUE(moved.isListening());
+    EXPECT_EQ(ChannelClaim(path).outcome(), ChannelClaim::Outcome::heldByAnother);
+  }
+  // The one that listened has ended: its socket is gone and the next one takes the channel.
+  EXPECT_FALSE(isSocket(path));
+  ChannelClaim next(path);
+  EXPECT_TRUE(next.isListening());
+}
+
+TEST(ChannelClaim, TheSocketOfAWindowThatCrashedIsReplaced) {
+  testing::TempFolder folder;
+  const std::string path = folder.path() + "/s";
+  // Bound and never listening: what a killed window leaves (its lock went with it).
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ::close(fd);
+  ChannelClaim claim(path);
+  EXPECT_TRUE(claim.isListening()) << claim.problem();
+  EXPECT_EQ(sendRequest(path, {RequestKind::lookUp, "cat"}, 200), SendOutcome::failed)
+      << "nobody accepts, yet the socket listens";
+}
+
+TEST(ChannelClaim, ASocketThatCannotBeMadeIsToldWithItsPath) {
+  testing::TempFolder folder;
+  const std::string blocked = folder.makeFolder("s");  // a folder of the user's where the socket goes
+  folder.write("s/x", "");
+  ChannelClaim inTheWay(blocked);
+  EXPECT_EQ(inTheWay.outcome(), ChannelClaim::Outcome::failed);
+  EXPECT_TRUE(inTheWay.problem().starts_with(blocked + ": ")) << inTheWay.problem();
+
+  const std::string missing = folder.path() + "/none/s";
+  ChannelClaim noFolder(missing);
+  EXPECT_EQ(noFolder.outcome(), ChannelClaim::Outcome::failed);
+  EXPECT_TRUE(noFolder.problem().starts_with(missing + ": ")) << noFolder.problem();
+
+  const std::string tooLong = folder.path() + "/" + std::string(120, 's');
+  ChannelClaim long_(tooLong);
+  EXPECT_EQ(long_.outcome(), ChannelClaim::Outcome::failed);
+  EXPECT_EQ(long_.problem(), tooLong + ": cannot listen: File name too long");
+}
+
+}  // namespace
+}  // namespace zefirano
