@@ -383,11 +383,11 @@ void MainWindow::lookUpQuery() {
 void MainWindow::showMiss(const std::string& query) {
   missRow_->showMiss(fromWindows1252(query));
   placeMissRow();
-  const quint64 request = ++suggestionRequest_;
+  const quint64 request = ++*suggestionRequest_;
   if (suggestionThread_ == nullptr) {
     suggestionThread_ = new QThread(this);
     suggestionThread_->setObjectName(QStringLiteral("suggestions"));
-    auto* worker = new SuggestionWorker;
+    auto* worker = new SuggestionWorker(suggestionRequest_);
     worker->moveToThread(suggestionThread_);
     connect(suggestionThread_, &QThread::finished, worker, &QObject::deleteLater);
     connect(worker, &SuggestionWorker::suggested, this, &MainWindow::receiveSuggestions);
@@ -402,7 +402,7 @@ void MainWindow::showMiss(const std::string& query) {
 }
 
 void MainWindow::hideMiss() {
-  ++suggestionRequest_;  // an answer still on its way is for a miss no longer shown
+  ++*suggestionRequest_;  // an answer still on its way is for a miss no longer shown
   if (missRow_->isHidden()) return;
   // The focus on a suggestion goes back to the result pane, not to the next control.
   if (missRow_->isAncestorOf(QApplication::focusWidget())) resultPane_->setFocus();
@@ -411,7 +411,7 @@ void MainWindow::hideMiss() {
 }
 
 void MainWindow::receiveSuggestions(quint64 request, const QStringList& words) {
-  if (request != suggestionRequest_ || missRow_->isHidden()) return;
+  if (request != suggestionRequest_->load() || missRow_->isHidden()) return;
   missRow_->showSuggestions(words);
   emit suggestionsShown();
 }

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QWidget>
 #include <optional>
+#include <atomic>
+#include <memory>
 #include <thread>
 
 #include "app/paneadapters.h"
@@ -164,7 +166,8 @@ class MainWindow : public QWidget {
   // the spelling dictionaries never holds the window; only the answer to the last request shows.
   QThread* suggestionThread_ = nullptr;
   QPointer<SuggestionWorker> suggestionWorker_;
-  quint64 suggestionRequest_ = 0;
+  std::shared_ptr<std::atomic<quint64>> suggestionRequest_ =
+      std::make_shared<std::atomic<quint64>>(0);
 
   // The pronunciation is synthesised and played on a thread of its own, one at a time.
   std::thread speechThread_;

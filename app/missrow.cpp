@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/missrow.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -27,9 +28,6 @@ MissRow::MissRow(QWidget* parent) : QFrame(parent) {
     // Enter chooses the focused suggestion, as Space does.
     button->setAutoDefault(true);
     button->setCursor(Qt::PointingHandCursor);
-    QFont underlined = button->font();
-    underlined.setUnderline(true);
-    button->setFont(underlined);
     button->hide();
     connect(button, &QPushButton::clicked, this,
             [this, button] { emit suggestionChosen(button->property("word").toString()); });
@@ -37,6 +35,18 @@ MissRow::MissRow(QWidget* parent) : QFrame(parent) {
     layout->addWidget(button);
   }
   layout->addStretch(1);
+  QEvent fontChange(QEvent::FontChange);
+  changeEvent(&fontChange);
+}
+
+void MissRow::changeEvent(QEvent* event) {
+  QFrame::changeEvent(event);
+  // The suggestions look like links, in the row's font as it is rescaled.
+  if (event->type() == QEvent::FontChange) {
+    QFont underlined = font();
+    underlined.setUnderline(true);
+    for (QPushButton* button : buttons_) button->setFont(underlined);
+  }
 }
 
 void MissRow::showMiss(const QString& query) {

@@ -38,6 +38,9 @@ class MissRow : public QFrame {
   // The text of the message (the miss, and whether suggestions follow).
   QString message() const;
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  signals:
   // The reader chose a suggestion.
   void suggestionChosen(const QString& word);

@@ -8,6 +8,7 @@
 
 void SuggestionWorker::suggest(quint64 request, const std::string& query,
                                const zefirano::DictionaryFolder& folder) {
+  if (request != latest_->load()) return;
   QStringList words;
   try {
     for (const std::string& word : zefirano::SuggestHeadwords(query, folder, speller_)) {

@@ -4,6 +4,8 @@
 
 #include <QObject>
 #include <QStringList>
+#include <atomic>
+#include <memory>
 #include <string>
 
 #include "lookup/dictionaryfolder.h"
@@ -15,15 +17,18 @@ class SuggestionWorker : public QObject {
   Q_OBJECT
 
  public:
-  using QObject::QObject;
+  // latest is the number of the last request made: an older one still waiting is dropped.
+  explicit SuggestionWorker(std::shared_ptr<std::atomic<quint64>> latest)
+      : latest_(std::move(latest)) {}
 
-  // Finds the suggestions for query (Windows-1252) in folder and sends them with suggested.
-  // A dictionary file that cannot be read gives none.
+  // Finds the suggestions for query (Windows-1252) in folder and sends them with suggested,
+  // unless a later request has come meanwhile. A dictionary file that cannot be read gives none.
   void suggest(quint64 request, const std::string& query, const zefirano::DictionaryFolder& folder);
 
  signals:
   void suggested(quint64 request, const QStringList& words);
 
  private:
+  std::shared_ptr<std::atomic<quint64>> latest_;
   zefirano::Speller speller_;
 };

@@ -945,6 +945,7 @@ class MainWindowTest : public QObject {
     form_->resize(1402, 1054);
     QCOMPARE(row->geometry(), QRect(20, 676, 1322, 52));
     QCOMPARE(row->font().pointSize(), 20);
+    QCOMPARE(row->suggestionButton(0)->font().pointSize(), 20);
     QVERIFY(named<TextPane>("Memo1")->viewport()->geometry().top() >= 52);
   }
 
