@@ -58,6 +58,18 @@ bool isPlainConsonant(char c) {
   return isCapital(c) && !isVowel(c) && c != 'W' && c != 'X' && c != 'Y';
 }
 
+// The words of a query: the spans between blanks (empty ones where blanks are doubled).
+std::vector<std::string_view> wordsOf(std::string_view query) {
+  std::vector<std::string_view> words;
+  for (std::size_t start = 0;;) {
+    const std::size_t blank = query.find(' ', start);
+    words.push_back(query.substr(start, blank - start));
+    if (blank == std::string_view::npos) break;
+    start = blank + 1;
+  }
+  return words;
+}
+
 // One guess of a rule or an exception list: the parts of speech whose rule made it (0 for an
 // irregular form or a possessive's owner, which are bases whatever they are).
 struct Guess {
@@ -195,14 +207,7 @@ std::vector<Guess> realBases(std::string_view word, const ExceptionTable& except
 std::vector<std::string> BaseFormCandidates(std::string_view query,
                                             const ExceptionTable& exceptions) {
   CandidateList list(query);
-  // The words of the query: the spans between blanks (empty ones where blanks are doubled).
-  std::vector<std::string_view> words;
-  for (std::size_t start = 0;;) {
-    const std::size_t blank = query.find(' ', start);
-    words.push_back(query.substr(start, blank - start));
-    if (blank == std::string_view::npos) break;
-    start = blank + 1;
-  }
+  const std::vector<std::string_view> words = wordsOf(query);
   if (words.size() == 1) {
     for (std::string& candidate : wordCandidates(query, exceptions)) list.add(std::move(candidate));
     return list.take();
@@ -250,13 +255,7 @@ ReaderBaseForms RealBaseForms(std::string_view query, const ExceptionTable& exce
                               const LemmaTable& lemmas) {
   ReaderBaseForms result;
   CandidateList list(query);
-  std::vector<std::string_view> words;
-  for (std::size_t start = 0;;) {
-    const std::size_t blank = query.find(' ', start);
-    words.push_back(query.substr(start, blank - start));
-    if (blank == std::string_view::npos) break;
-    start = blank + 1;
-  }
+  const std::vector<std::string_view> words = wordsOf(query);
   if (words.size() == 1) {
     for (Guess& base : realBases(query, exceptions, lemmas)) {
       const std::size_t before = list.size();

@@ -2,8 +2,11 @@
 // The reader's lookup: the real base forms of a word, shown beside its own entry or in its place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,16 +47,21 @@ const testing::TestDictionary& readerDictionary() {
   return *dictionary;
 }
 
-Lines lookUp(std::string_view query, bool baseForms) {
-  LineList lines;
-  PlainProgress progress;
+// The options of the programs' lookup, with the reader's mode or without.
+LookupOptions readerOptions(bool baseForms) {
   LookupOptions options;
   options.baseForms = baseForms;
   options.baseFormList = [](std::string_view text) {
     ReaderBaseForms forms = RealBaseForms(text);
     return BaseFormList{std::move(forms.bases), forms.irregular, forms.everyBase};
   };
-  RunLookup(query, false, readerDictionary().folder(), lines, progress, options);
+  return options;
+}
+
+Lines lookUp(std::string_view query, bool baseForms) {
+  LineList lines;
+  PlainProgress progress;
+  RunLookup(query, false, readerDictionary().folder(), lines, progress, readerOptions(baseForms));
   return lines.lines();
 }
 
@@ -126,13 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReaderLookup, SweepStillSearchesTheSelection) {
   LineList lines;
   PlainProgress progress;
-  LookupOptions options;
-  options.baseForms = true;
-  options.baseFormList = [](std::string_view text) {
-    ReaderBaseForms forms = RealBaseForms(text);
-    return BaseFormList{std::move(forms.bases), forms.irregular, forms.everyBase};
-  };
-  RunLookup("SAW", true, readerDictionary().folder(), lines, progress, options);
+  RunLookup("SAW", true, readerDictionary().folder(), lines, progress, readerOptions(true));
   ASSERT_GE(lines.lines().size(), 2u);
   EXPECT_EQ(lines.lines().front(), "SAW == SEGA");
   const auto divider = std::find(lines.lines().begin(), lines.lines().end(), kDivider);
