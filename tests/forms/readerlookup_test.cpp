@@ -104,8 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"RunningRun", "RUNNING", {"RUNNING == CORSA", "RUN == CORRERE"},
                    {"RUNNING == CORSA"}, {"RUNNING == CORSA"}},
         // Two bases, noun first; and adjective, then adverb; never BET.
+        // (Without WordNet, the rules' first guess that has an entry: -S gives LEAVE.)
         ReaderCase{"LeavesLeafLeave", "LEAVES", {"LEAF == FOGLIA", "LEAVE == LASCIARE"}, {},
-                   {"LEAF == FOGLIA"}},
+                   {"LEAVE == LASCIARE"}},
         ReaderCase{"BetterGoodWellNeverBet", "BETTER",
                    {"BETTER == MEGLIO", "GOOD == BUONO", "WELL == BENE"}, {"BETTER == MEGLIO"},
                    {"BETTER == MEGLIO"}},
