@@ -11,7 +11,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -116,8 +115,24 @@ std::string summary(const std::vector<std::string>& problems) {
 
 // The sense without its labels "(pass. di feel)", which name an English verb.
 std::string withoutPastLabels(std::string sense) {
-  static const std::regex label("\\(pass\\. di [^)]*\\)");
-  return std::regex_replace(sense, label, " ");
+  constexpr std::string_view kLabel = "(pass. di ";
+  for (std::size_t at; (at = sense.find(kLabel)) != std::string::npos;) {
+    const std::size_t close = sense.find(')', at);
+    sense.replace(at, close == std::string::npos ? std::string::npos : close + 1 - at, " ");
+  }
+  return sense;
+}
+
+// A headword: capitals, digits, and inside it blanks, apostrophes, hyphens and full stops.
+bool isHeadword(const std::string& headword) {
+  const auto letterOrDigit = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
+  if (headword.empty() || !letterOrDigit(headword.front())) return false;
+  if (headword.find("  ") != std::string::npos) return false;
+  const char last = headword.back();
+  if (!letterOrDigit(last) && last != '.' && last != '\'') return false;
+  return std::all_of(headword.begin(), headword.end(), [&](char c) {
+    return letterOrDigit(c) || c == ' ' || c == '\'' || c == '-' || c == '.';
+  });
 }
 
 // Whether Hunspell knows a word; an elided word it does not know as a whole (senz'ossa,
@@ -225,12 +240,10 @@ class EntriesTest : public ::testing::Test {
 TEST_F(EntriesTest, EveryLineIsWellFormedAndInItsPlace) {
   std::vector<std::string> problems = readProblems_;
   ASSERT_GT(lines_.size(), 0u);
-  static const std::regex headword("[A-Z0-9][A-Z0-9 '.\\-]*[A-Z0-9.']|[A-Z]");
   std::map<std::string, std::string> seen;
   const Line* previous = nullptr;
   for (const Line& line : lines_) {
-    if (!std::regex_match(line.headword, headword) ||
-        line.headword.find("  ") != std::string::npos) {
+    if (!isHeadword(line.headword)) {
       problems.push_back(line.place() + ": headword '" + line.headword + "'");
     }
     if (line.file[0] != line.headword[0]) {
