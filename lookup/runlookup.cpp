@@ -76,11 +76,14 @@ std::size_t findHeadwords(DictionaryFile& file, const std::vector<std::string_vi
 }
 
 // Reads file in one pass for the first entry of each of targets; entries[i] is set for each
-// target found. Stops once every target is found.
+// target found. Stops once every target is found, or, once the first target is found, when the
+// first enough targets are.
 void findEveryHeadword(DictionaryFile& file, const std::vector<std::string_view>& targets,
-                       std::vector<char>& buffer, std::vector<std::optional<std::string>>& entries) {
+                       std::vector<char>& buffer, std::vector<std::optional<std::string>>& entries,
+                       std::size_t enough = 0) {
   LineReader reader(file, buffer);
   std::size_t missing = targets.size();
+  std::size_t missingOfEnough = std::min(enough, targets.size());
   if (missing == 0) return;
   scanLines(reader, filtersFor(targets), [&](std::string_view line) {
     const auto [english, italian] = headwordSplit(line);
@@ -88,9 +91,10 @@ void findEveryHeadword(DictionaryFile& file, const std::vector<std::string_view>
       if (!entries[i] && english == targets[i]) {
         entries[i] = joinEntry(english, italian);
         --missing;
+        if (i < enough) --missingOfEnough;
       }
     }
-    return missing == 0;
+    return missing == 0 || (enough > 0 && entries[0] && missingOfEnough == 0);
   });
 }
 
@@ -210,8 +214,12 @@ void runBaseFormListPhase(std::string_view query, const BaseFormList& list,
     } else if (!openCandidateFile(folder, initial, file)) {
       return;
     }
+    // In the query's file, once the query is found only the bases beside it are still wanted:
+    // a hit reads no further than before.
+    std::size_t beside = 0;
+    while (queryFile && beside < places.size() && places[beside] < besideEnd) ++beside;
     std::vector<std::optional<std::string>> found(wanted.size());
-    findEveryHeadword(*file, wanted, buffer, found);
+    findEveryHeadword(*file, wanted, buffer, found, beside);
     for (std::size_t i = 0; i < wanted.size(); ++i) entries[places[i]] = std::move(found[i]);
     file->close();
   };
