@@ -31,13 +31,6 @@ bool isReaderEdgeCharacter(unsigned char byte) {
     case '*':
     case '_':
     case '/':
-    case '\\':
-    case '|':
-    case '~':
-    case '#':
-    case '@':
-    case '^':
-    case '`':
     // Typographic quotes: ‘ ’ “ ” ‹ › « » and the low ones ‚ „.
     case 0x91:
     case 0x92:
