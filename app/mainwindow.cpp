@@ -19,16 +19,20 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <sys/stat.h>
 
+#include "app/accessibility.h"
 #include "app/appicon.h"
 #include "app/errorbox.h"
 #include "app/facebutton.h"
 #include "app/groupframe.h"
 #include "app/linklabel.h"
+#include "app/missrow.h"
 #include "app/resizerpanel.h"
 #include "app/segmentedprogressbar.h"
+#include "app/suggestionworker.h"
 #include "app/textpane.h"
 #include "base/commandline.h"
 #include "base/programfolder.h"
@@ -36,6 +40,7 @@
 #include "lookup/dictionaryfolder.h"
 #include "lookup/runlookup.h"
 #include "query/selectionquery.h"
+#include "speech/speech.h"
 #include "text/windows1252.h"
 
 namespace {
@@ -111,6 +116,9 @@ enum Control {
   kInstructions,
 };
 
+// The miss row lies over the top of the result pane, inside its frame.
+const Placement kMissRow = {"RigaNonTrovata", {10, 338, 661, 26}};
+
 const Placement kPanel = {"NoBDEResizerPanel1", {0, 0, 701, 527}};
 const Placement kFrame = {"GroupBox1", {8, 8, 681, 513}, 10};
 const Placement kControls[] = {
@@ -150,6 +158,7 @@ std::string toWindows1252(const QString& text) {
 
 MainWindow::MainWindow(QWidget* parent)
     : QWidget(parent), resultLines_(nullptr), progress_(nullptr) {
+  installAccessibility();
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromUtf8(zefirano::kApplicationTitle));
   QIcon icon;
@@ -160,12 +169,19 @@ MainWindow::MainWindow(QWidget* parent)
   createControls();
   createPopupMenu();
   watchContextMenus();
+  nameForAssistiveTechnologies();
   resultLines_ = PaneResultLines(resultPane_);
   progress_ = ProgressBarSink(progressBar_);
   sourcePane_->setFocus();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+  if (suggestionThread_ != nullptr) {
+    suggestionThread_->quit();
+    suggestionThread_->wait();
+  }
+  if (speechThread_.joinable()) speechThread_.join();
+}
 
 void MainWindow::createControls() {
   resizerPanel_ = place(new ResizerPanel(kClientSize, this), kPanel);
@@ -200,14 +216,22 @@ void MainWindow::createControls() {
                                  frame_),
                       kInstructions);
 
+  // Over the result pane, and rescaled with it.
+  missRow_ = place(new MissRow(frame_), kMissRow);
+  resizerPanel_->addControl(missRow_);
+  missRow_->hide();
+  connect(missRow_, &MissRow::suggestionChosen, this, &MainWindow::chooseSuggestion);
+
   for (QLabel* label : {sourceLabel_, resultLabel_, static_cast<QLabel*>(homePageLink_)}) {
     label->setFocusPolicy(Qt::NoFocus);
   }
 
   translateButton_->setAutoDefault(false);
+  translateButton_->setFocusPolicy(Qt::NoFocus);
   translateButton_->hide();
   connect(translateButton_, &QPushButton::clicked, this, &MainWindow::lookUpQueryShowingErrors);
 
+  queryEdit_->setFocusPolicy(Qt::NoFocus);
   queryEdit_->hide();
 
   progressBar_->setRange(0, 100);
@@ -224,8 +248,14 @@ void MainWindow::createControls() {
   fillBackground(instructions_, kMoneyGreen);
   instructions_->setFocusPolicy(Qt::NoFocus);
 
+  // The suggestions of a miss, while shown, come after the result pane.
   setTabOrder(sourcePane_, resultPane_);
-  setTabOrder(resultPane_, sweepBox_);
+  QWidget* previous = resultPane_;
+  for (int i = 0; i < MissRow::kMaxSuggestions; ++i) {
+    setTabOrder(previous, missRow_->suggestionButton(i));
+    previous = missRow_->suggestionButton(i);
+  }
+  setTabOrder(previous, sweepBox_);
   setTabOrder(sweepBox_, exitButton_);
 }
 
@@ -251,6 +281,15 @@ void MainWindow::createPopupMenu() {
                          Qt::Key_F3, &MainWindow::pasteIntoSourcePane);
   copyAction_ = addItem("Copiainmemoria1", QStringLiteral("&Copia in memoria"), Qt::Key_F4,
                         &MainWindow::copyResults);
+  speakAction_ = addItem("Ascoltalapronuncia1", QStringLiteral("&Ascolta la pronuncia"),
+                         Qt::Key_F5, &MainWindow::speak);
+
+  // Shift+F10 opens the popup menu as the Menu key does.
+  contextMenuAction_ = new QAction(this);
+  contextMenuAction_->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10));
+  contextMenuAction_->setShortcutContext(Qt::WindowShortcut);
+  connect(contextMenuAction_, &QAction::triggered, this, &MainWindow::openPopupFromKeyboard);
+  addAction(contextMenuAction_);
 
   // The base-form lookup: no shortcut key, ticked unless the user has unticked it before.
   popupMenu_->addSeparator();
@@ -293,17 +332,21 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   for (TextPane* pane : {resultPane_, sourcePane_}) {
     if (watched == pane || watched == pane->viewport()) pane->setFocus(Qt::PopupFocusReason);
   }
-  QPoint at = request->globalPos();
   if (request->reason() == QContextMenuEvent::Keyboard) {
-    // From the keyboard, at the top-left corner of the focused control's client area.
-    QWidget* focused = QApplication::focusWidget();
-    if (focused == nullptr) focused = this;
-    QWidget* client = focused;
-    if (auto* pane = qobject_cast<TextPane*>(focused)) client = pane->viewport();
-    at = client->mapToGlobal(QPoint(0, 0));
+    openPopupFromKeyboard();
+  } else {
+    popupMenu_->popup(request->globalPos());
   }
-  popupMenu_->popup(at);
   return true;
+}
+
+void MainWindow::openPopupFromKeyboard() {
+  // At the top-left corner of the focused control's client area.
+  QWidget* focused = QApplication::focusWidget();
+  if (focused == nullptr) focused = this;
+  QWidget* client = focused;
+  if (auto* pane = qobject_cast<TextPane*>(focused)) client = pane->viewport();
+  popupMenu_->popup(client->mapToGlobal(QPoint(0, 0)));
 }
 
 bool MainWindow::event(QEvent* event) {
@@ -330,6 +373,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   resizerPanel_->setGeometry(rect());
+  placeMissRow();
 }
 
 void MainWindow::maximize() {
@@ -349,16 +393,141 @@ void MainWindow::lookUpQueryShowingErrors() {
 zefirano::LookupOptions MainWindow::lookupOptions() const {
   zefirano::LookupOptions options;
   options.baseForms = baseFormAction_->isChecked();
-  options.baseFormCandidates = [](std::string_view query) {
-    return zefirano::BaseFormCandidates(query);
+  options.baseFormList = [](std::string_view query) {
+    zefirano::ReaderBaseForms forms = zefirano::RealBaseForms(query);
+    return zefirano::BaseFormList{std::move(forms.bases), forms.irregular, forms.everyBase};
   };
   return options;
 }
 
 void MainWindow::lookUpQuery() {
   const zefirano::DictionaryFolder folder = dictionaryFolder();
-  zefirano::RunLookup(toWindows1252(queryEdit_->text()), sweepBox_->isChecked(), folder,
-                      resultLines_, progress_, lookupOptions());
+  const std::string query = toWindows1252(queryEdit_->text());
+  hideMiss();
+  zefirano::RunLookup(query, sweepBox_->isChecked(), folder, resultLines_, progress_,
+                      lookupOptions());
+  // The reader is told of a miss; without base forms a miss shows nothing.
+  if (resultLines_.entries() == 0 && baseFormAction_->isChecked()) showMiss(query);
+}
+
+void MainWindow::showMiss(const std::string& query) {
+  missRow_->showMiss(fromWindows1252(query));
+  placeMissRow();
+  const quint64 request = ++*suggestionRequest_;
+  if (suggestionThread_ == nullptr) {
+    suggestionThread_ = new QThread(this);
+    suggestionThread_->setObjectName(QStringLiteral("suggestions"));
+    auto* worker = new SuggestionWorker(suggestionRequest_);
+    worker->moveToThread(suggestionThread_);
+    connect(suggestionThread_, &QThread::finished, worker, &QObject::deleteLater);
+    connect(worker, &SuggestionWorker::suggested, this, &MainWindow::receiveSuggestions);
+    suggestionWorker_ = worker;
+    suggestionThread_->start();
+  }
+  const zefirano::DictionaryFolder folder = dictionaryFolder();
+  SuggestionWorker* worker = suggestionWorker_;
+  QMetaObject::invokeMethod(worker, [worker, request, query, folder] {
+    worker->suggest(request, query, folder);
+  });
+}
+
+void MainWindow::hideMiss() {
+  ++*suggestionRequest_;  // an answer still on its way is for a miss no longer shown
+  if (missRow_->isHidden()) return;
+  // The focus on a suggestion goes back to the result pane, not to the next control.
+  if (missRow_->isAncestorOf(QApplication::focusWidget())) resultPane_->setFocus();
+  missRow_->hide();
+  resultPane_->setTopMargin(0);
+}
+
+void MainWindow::receiveSuggestions(quint64 request, const QStringList& words) {
+  if (request != suggestionRequest_->load() || missRow_->isHidden()) return;
+  missRow_->showSuggestions(words);
+  emit suggestionsShown();
+}
+
+void MainWindow::chooseSuggestion(const QString& word) {
+  resultPane_->setFocus(Qt::OtherFocusReason);
+  queryEdit_->setText(word);
+  translateButton_->click();
+}
+
+void MainWindow::placeMissRow() {
+  if (missRow_ == nullptr || missRow_->isHidden()) return;
+  // The pane's text starts below the row.
+  const int paneTop = resultPane_->y() + resultPane_->frameWidth();
+  resultPane_->setTopMargin(std::max(0, missRow_->geometry().bottom() + 1 - paneTop));
+  missRow_->raise();
+}
+
+QString MainWindow::textToSpeak() const {
+  QString text = sourcePane_->textCursor().selectedText();
+  text.replace(QChar::ParagraphSeparator, QLatin1Char(' '));
+  text.replace(QChar::LineSeparator, QLatin1Char(' '));
+  text = text.simplified();
+  if (!text.isEmpty()) return text;
+  // The headword of the first entry: the text before its separator.
+  const QStringList lines = resultPane_->toPlainText().split(QLatin1Char('\n'));
+  for (const QString& line : lines) {
+    const qsizetype separator = line.indexOf(QLatin1String(" == "));
+    if (separator > 0) return line.left(separator).simplified();
+  }
+  return {};
+}
+
+void MainWindow::speak() {
+  const QString text = textToSpeak();
+  if (text.isEmpty() || speaking_) return;
+  speaking_ = true;
+  if (speechThread_.joinable()) speechThread_.join();  // the last one has ended
+  QPointer<MainWindow> window(this);
+  speechThread_ = std::thread([window, text = text.toStdString()] {
+    QString message;
+    try {
+      message = QString::fromStdString(zefirano::PlaySpeech(zefirano::SynthesizeSpeech(text)));
+    } catch (const std::exception& error) {
+      message = QString::fromUtf8(error.what());
+    }
+    // Back on the window's thread; the window may be gone by then.
+    QMetaObject::invokeMethod(qApp, [window, message] {
+      if (window == nullptr) return;
+      window->speaking_ = false;
+      emit window->speechEnded(message);
+      if (!message.isEmpty()) zefirano::showMessage(window, message);
+    });
+  });
+}
+
+void MainWindow::nameForAssistiveTechnologies() {
+  struct Name {
+    QWidget* control;
+    const char* name;
+    const char* description;
+  };
+  const Name names[] = {
+      {this, zefirano::kApplicationTitle, "Dizionario inglese-italiano"},
+      {resizerPanel_, "Pannello principale", "Contiene tutti i controlli della finestra"},
+      {frame_, zefirano::kApplicationTitle, "Il testo inglese, la traduzione e i comandi"},
+      {sourceLabel_, "Inglese", "Etichetta del riquadro del testo inglese"},
+      {resultLabel_, "Italiano", "Etichetta del riquadro della traduzione"},
+      {homePageLink_, "Sito web", "Apre il sito web del programma nel browser"},
+      {resultPane_, "Traduzione italiana",
+       "Le voci trovate nel dizionario. F4 le copia in memoria"},
+      {sourcePane_, "Testo inglese",
+       "Incollare qui il testo con F3, selezionare una o più parole e premere F2 per tradurle"},
+      {sweepBox_, "Frasi e sottostringhe",
+       "Cerca anche le voci che contengono la selezione in una frase o in una parola"},
+      {progressBar_, "Avanzamento della ricerca",
+       "Quanti file del dizionario la ricerca di frasi e sottostringhe ha letto"},
+      {exitButton_, "Esci", "Chiude il programma"},
+      {instructions_, "Istruzioni",
+       "F3 incolla il testo, F2 traduce la selezione, F4 copia la traduzione, F5 la pronuncia"},
+      {missRow_, "Voce non trovata", "Nessuna voce ha il testo cercato; suggerimenti"},
+  };
+  for (const Name& name : names) {
+    name.control->setAccessibleName(QString::fromUtf8(name.name));
+    name.control->setAccessibleDescription(QString::fromUtf8(name.description));
+  }
 }
 
 void MainWindow::translateSelection() {

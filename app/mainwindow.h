@@ -2,8 +2,13 @@
 // The program's window.
 #pragma once
 
+#include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <optional>
+#include <atomic>
+#include <memory>
+#include <thread>
 
 #include "app/paneadapters.h"
 #include "lookup/dictionaryfolder.h"
@@ -11,6 +16,9 @@
 
 class FaceButton;
 class LinkLabel;
+class MissRow;
+class QThread;
+class SuggestionWorker;
 class QAction;
 class QCheckBox;
 class QGroupBox;
@@ -50,6 +58,8 @@ class TextPane;
 // | IncolladallamemoriaF31      | pasteAction_        | Incolla dalla memoria (F3)         |
 // | Copiainmemoria1             | copyAction_         | Copia in memoria (F4)              |
 // | Cercaanchelaformabase1      | baseFormAction_     | Cerca anche la forma base          |
+// | Ascoltalapronuncia1         | speakAction_        | Ascolta la pronuncia (F5)          |
+// | RigaNonTrovata              | missRow_            | the miss and its suggestions       |
 // | Button1Click                | lookUpQueryShowingErrors() | the button's click          |
 // | raduci1Click                | translateSelection()| F2                                 |
 // | IncolladallamemoriaF31Click | pasteIntoSourcePane()| F3                                |
@@ -84,6 +94,17 @@ class MainWindow : public QWidget {
   TextPane* resultPane() const { return resultPane_; }
   QCheckBox* sweepBox() const { return sweepBox_; }
   QAction* translateAction() const { return translateAction_; }
+  MissRow* missRow() const { return missRow_; }
+
+  // The text that "Ascolta la pronuncia" speaks: the selection of the source pane, or else the
+  // headword of the first entry in the result pane; empty when there is neither.
+  QString textToSpeak() const;
+
+ signals:
+  // The suggestions for the miss on show have arrived (in the miss row).
+  void suggestionsShown();
+  // A pronunciation has ended; message is empty when it was played, else why it was not.
+  void speechEnded(const QString& message);
 
  protected:
   bool event(QEvent* event) override;
@@ -100,6 +121,16 @@ class MainWindow : public QWidget {
   void copyResults();
   void saveBaseFormChoice();
   void maximize();
+  void speak();
+  void openPopupFromKeyboard();
+
+  // Shows the miss row for the query of a lookup that found nothing, and asks for suggestions.
+  void showMiss(const std::string& query);
+  void hideMiss();
+  void receiveSuggestions(quint64 request, const QStringList& words);
+  void chooseSuggestion(const QString& word);
+  void placeMissRow();
+  void nameForAssistiveTechnologies();
 
   // Cleans the text of the query box into the query, as the base-form item says, and writes it
   // back.
@@ -127,6 +158,20 @@ class MainWindow : public QWidget {
   QAction* pasteAction_ = nullptr;
   QAction* copyAction_ = nullptr;
   QAction* baseFormAction_ = nullptr;
+  QAction* speakAction_ = nullptr;
+  QAction* contextMenuAction_ = nullptr;
+  MissRow* missRow_ = nullptr;
+
+  // Suggestions are made on a thread of their own, started at the first miss, so that loading
+  // the spelling dictionaries never holds the window; only the answer to the last request shows.
+  QThread* suggestionThread_ = nullptr;
+  QPointer<SuggestionWorker> suggestionWorker_;
+  std::shared_ptr<std::atomic<quint64>> suggestionRequest_ =
+      std::make_shared<std::atomic<quint64>>(0);
+
+  // The pronunciation is synthesised and played on a thread of its own, one at a time.
+  std::thread speechThread_;
+  bool speaking_ = false;
 
   PaneResultLines resultLines_;
   ProgressBarSink progress_;

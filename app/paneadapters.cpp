@@ -8,11 +8,13 @@
 #include <QTextDocument>
 
 #include "app/textpane.h"
+#include "lookup/runlookup.h"
 #include "text/windows1252.h"
 
 void PaneResultLines::clear() {
   pane_->clear();
   count_ = 0;
+  entries_ = 0;
 }
 
 QString PaneResultLines::shownText(std::string_view line) {
@@ -33,6 +35,7 @@ void PaneResultLines::add(std::string_view line) {
   if (!text->isEmpty()) end.insertBlock();
   end.insertText(shownText(line));
   count_ += pane_->displayedLineCount(end.block());
+  if (line != zefirano::kDivider) ++entries_;
 }
 
 int PaneResultLines::count() const {

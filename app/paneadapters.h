@@ -29,9 +29,13 @@ class PaneResultLines : public zefirano::ResultLines {
   int count() const override;
   void sweepEnded() override;
 
+  // The entries added since the list was emptied: the lines but the sweep's divider.
+  int entries() const { return entries_; }
+
  private:
   TextPane* pane_;
   int count_ = 0;  // the displayed lines, kept as lines are added
+  int entries_ = 0;
 };
 
 // The progress bar. The lookup holds the event loop, so the bar is repainted on the spot, as

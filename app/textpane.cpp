@@ -71,3 +71,7 @@ void TextPane::dragMoveEvent(QDragMoveEvent* event) {
 void TextPane::dropEvent(QDropEvent* event) {
   event->ignore();
 }
+
+void TextPane::setTopMargin(int height) {
+  setViewportMargins(0, height, 0, 0);
+}

@@ -28,6 +28,9 @@ class TextPane : public QPlainTextEdit {
   // Returns the whole text with line breaks as CR LF.
   QString textCrLf() const;
 
+  // Keeps the top height pixels of the pane clear of text (for a row laid over it).
+  void setTopMargin(int height);
+
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "query/readerquery.h"
+
 namespace zefirano {
 namespace {
 
@@ -56,20 +58,47 @@ bool isPlainConsonant(char c) {
   return isCapital(c) && !isVowel(c) && c != 'W' && c != 'X' && c != 'Y';
 }
 
+// The words of a query: the spans between blanks (empty ones where blanks are doubled).
+std::vector<std::string_view> wordsOf(std::string_view query) {
+  std::vector<std::string_view> words;
+  for (std::size_t start = 0;;) {
+    const std::size_t blank = query.find(' ', start);
+    words.push_back(query.substr(start, blank - start));
+    if (blank == std::string_view::npos) break;
+    start = blank + 1;
+  }
+  return words;
+}
+
+// One guess of a rule or an exception list: the parts of speech whose rule made it (0 for an
+// irregular form or a possessive's owner, which are bases whatever they are).
+struct Guess {
+  std::string text;
+  unsigned parts = 0;
+  bool irregular = false;
+};
+
+// The parts of speech of WordNet's detachment rules: -S, -IES and -ES make nouns and verbs, -MEN
+// nouns, -ED and -ING verbs, -ER and -EST adjectives.
+constexpr unsigned kNounOrVerb = kNoun | kVerb;
+
 // The candidates one word gives, in order; duplicates are dropped later.
 class WordRules {
  public:
-  WordRules(const ExceptionTable& exceptions, std::vector<std::string>& out)
+  WordRules(const ExceptionTable& exceptions, std::vector<Guess>& out)
       : exceptions_(exceptions), out_(out) {}
 
+  // The word itself (possessive set) or a possessive's owner: only the word's own exceptions
+  // are its irregular forms.
   void word(std::string_view word, bool possessive = true) {
-    for (std::string_view base : exceptions_.basesOf(word)) out_.emplace_back(base);
+    for (std::string_view base : exceptions_.basesOf(word))
+      out_.push_back({std::string(base), 0, possessive});
     if (!std::all_of(word.begin(), word.end(), [](char c) { return isCapital(c) || c == '\''; }))
       return;
     if (possessive && (word.ends_with("'S") || word.ends_with("S'"))) {
       const std::string_view owner = word.substr(0, word.size() - (word.back() == 'S' ? 2 : 1));
       if (owner.size() >= kShortestRuleCandidate && owner.find('\'') == std::string_view::npos) {
-        out_.emplace_back(owner);
+        out_.push_back({std::string(owner), 0, false});
         this->word(owner, false);
       }
       return;
@@ -79,63 +108,98 @@ class WordRules {
   }
 
  private:
-  void add(std::string_view stem, std::string_view ending = {}) {
+  void add(unsigned parts, std::string_view stem, std::string_view ending = {}) {
     if (stem.size() + ending.size() < kShortestRuleCandidate) return;
     std::string candidate(stem);
     candidate += ending;
-    out_.push_back(std::move(candidate));
+    out_.push_back({std::move(candidate), parts, false});
   }
 
   // WordNet's detachment rules, with the -IED, -IER and -IEST endings and the stems of -ED,
   // -ING, -ER and -EST taken apart as the header says.
   void detach(std::string_view word) {
     const auto without = [word](std::size_t count) { return word.substr(0, word.size() - count); };
-    if (word.ends_with('S') && !word.ends_with("SS")) add(without(1));
-    if (word.ends_with("IES")) add(without(3), "Y");
-    if (word.ends_with("ES")) add(without(2));
-    if (word.ends_with("MEN")) add(without(3), "MAN");
+    if (word.ends_with('S') && !word.ends_with("SS")) add(kNounOrVerb, without(1));
+    if (word.ends_with("IES")) add(kNounOrVerb, without(3), "Y");
+    if (word.ends_with("ES")) add(kNounOrVerb, without(2));
+    if (word.ends_with("MEN")) add(kNoun, without(3), "MAN");
     if (word.ends_with("ED")) {
-      stem(without(2));
-      if (word.ends_with("IED")) add(without(3), "Y");
+      stem(kVerb, without(2));
+      if (word.ends_with("IED")) add(kVerb, without(3), "Y");
     }
-    if (word.ends_with("ING")) stem(without(3));
+    if (word.ends_with("ING")) stem(kVerb, without(3));
     if (word.ends_with("ER")) {
-      stem(without(2));
-      if (word.ends_with("IER")) add(without(3), "Y");
+      stem(kAdjective, without(2));
+      if (word.ends_with("IER")) add(kAdjective, without(3), "Y");
     }
     if (word.ends_with("EST")) {
-      stem(without(3));
-      if (word.ends_with("IEST")) add(without(4), "Y");
+      stem(kAdjective, without(3));
+      if (word.ends_with("IEST")) add(kAdjective, without(4), "Y");
     }
   }
 
   // The stem left by -ED, -ING, -ER or -EST, in the order its last letters suggest.
-  void stem(std::string_view stem) {
+  void stem(unsigned parts, std::string_view stem) {
     const std::size_t n = stem.size();
     if (n < kShortestRuleCandidate) return;
     const char last = stem[n - 1];
     const char beforeLast = stem[n - 2];
     if (last == beforeLast && isPlainConsonant(last)) {  // STOPP, RUNN, FILL, PASS
-      add(stem);
-      add(stem.substr(0, n - 1));
-      add(stem, "E");
+      add(parts, stem);
+      add(parts, stem.substr(0, n - 1));
+      add(parts, stem, "E");
     } else if (isPlainConsonant(last) && isVowel(beforeLast) && (n == 2 || !isVowel(stem[n - 3]))) {
-      add(stem, "E");  // HOP, MAK, WRIT, US: HOPE, MAKE, WRITE, USE
-      add(stem);
+      add(parts, stem, "E");  // HOP, MAK, WRIT, US: HOPE, MAKE, WRITE, USE
+      add(parts, stem);
     } else {
-      add(stem);  // WANT, SING, COOK, PLAY
-      add(stem, "E");
+      add(parts, stem);  // WANT, SING, COOK, PLAY
+      add(parts, stem, "E");
     }
   }
 
   const ExceptionTable& exceptions_;
-  std::vector<std::string>& out_;
+  std::vector<Guess>& out_;
 };
 
 std::vector<std::string> wordCandidates(std::string_view word, const ExceptionTable& exceptions) {
+  std::vector<Guess> guesses;
+  WordRules(exceptions, guesses).word(word);
   std::vector<std::string> out;
-  WordRules(exceptions, out).word(word);
+  out.reserve(guesses.size());
+  for (Guess& guess : guesses) out.push_back(std::move(guess.text));
   return out;
+}
+
+// The real bases of one word: its irregular forms when the exception lists have it (they are
+// all its bases there), otherwise a possessive's owner and its bases, and the rules' guesses
+// that are lemmas of their rule's part of speech, nouns first, then verbs, adjectives, adverbs.
+std::vector<Guess> realBases(std::string_view word, const ExceptionTable& exceptions,
+                             const LemmaTable& lemmas) {
+  std::vector<Guess> guesses;
+  WordRules(exceptions, guesses).word(word);
+  std::vector<Guess> bases;
+  const auto add = [&bases, word](const Guess& guess) {
+    if (guess.text == word) return;
+    for (const Guess& known : bases) {
+      if (known.text == guess.text) return;
+    }
+    bases.push_back(guess);
+  };
+  if (!guesses.empty() && guesses.front().irregular) {
+    for (const Guess& guess : guesses) {
+      if (guess.irregular) add(guess);
+    }
+    return bases;
+  }
+  for (const Guess& guess : guesses) {
+    if (guess.parts == 0) add(guess);
+  }
+  for (unsigned part : {kNoun, kVerb, kAdjective, kAdverb}) {
+    for (const Guess& guess : guesses) {
+      if ((guess.parts & part) != 0 && (lemmas.partsOf(guess.text) & part) != 0) add(guess);
+    }
+  }
+  return bases;
 }
 
 }  // namespace
@@ -143,14 +207,7 @@ std::vector<std::string> wordCandidates(std::string_view word, const ExceptionTa
 std::vector<std::string> BaseFormCandidates(std::string_view query,
                                             const ExceptionTable& exceptions) {
   CandidateList list(query);
-  // The words of the query: the spans between blanks (empty ones where blanks are doubled).
-  std::vector<std::string_view> words;
-  for (std::size_t start = 0;;) {
-    const std::size_t blank = query.find(' ', start);
-    words.push_back(query.substr(start, blank - start));
-    if (blank == std::string_view::npos) break;
-    start = blank + 1;
-  }
+  const std::vector<std::string_view> words = wordsOf(query);
   if (words.size() == 1) {
     for (std::string& candidate : wordCandidates(query, exceptions)) list.add(std::move(candidate));
     return list.take();
@@ -192,6 +249,66 @@ std::vector<std::string> BaseFormCandidates(std::string_view query,
 
 std::vector<std::string> BaseFormCandidates(std::string_view query) {
   return BaseFormCandidates(query, ExceptionTable::wordNet());
+}
+
+ReaderBaseForms RealBaseForms(std::string_view query, const ExceptionTable& exceptions,
+                              const LemmaTable& lemmas) {
+  ReaderBaseForms result;
+  CandidateList list(query);
+  const std::vector<std::string_view> words = wordsOf(query);
+  if (words.size() == 1) {
+    for (Guess& base : realBases(query, exceptions, lemmas)) {
+      const std::size_t before = list.size();
+      const bool irregular = base.irregular;
+      list.add(std::move(base.text));
+      if (irregular && list.size() > before && before == result.irregular) ++result.irregular;
+    }
+    result.bases = list.take();
+    return result;
+  }
+  for (std::string_view base : exceptions.basesOf(query)) list.add(std::string(base));
+  result.irregular = list.size();
+  std::vector<std::size_t> order{0, words.size() - 1};
+  for (std::size_t i = 1; i + 1 < words.size(); ++i) order.push_back(i);
+  for (std::size_t i : order) {
+    const std::string_view word = words[i];
+    const auto offset = static_cast<std::size_t>(word.data() - query.data());
+    for (const Guess& base : realBases(word, exceptions, lemmas)) {
+      if (list.full()) break;
+      std::string phrase(query.substr(0, offset));
+      phrase.append(base.text).append(query.substr(offset + word.size()));
+      list.add(std::move(phrase));
+    }
+  }
+  result.bases = list.take();
+  return result;
+}
+
+ReaderBaseForms RealBaseForms(std::string_view query) {
+  const ExceptionTable& exceptions = ExceptionTable::wordNet();
+  const LemmaTable& lemmas = LemmaTable::wordNet();
+  ReaderBaseForms result;
+  if (lemmas.empty()) {
+    // Without WordNet's lemmas nothing tells a base from a guess: the first guess that has an
+    // entry stands in for the word, as the lookup with base forms has always done.
+    result.bases = BaseFormCandidates(query, exceptions);
+    result.everyBase = false;
+  } else {
+    result = RealBaseForms(query, exceptions, lemmas);
+  }
+  // An accented word without an entry of its own: the word with plain letters, and its bases.
+  const std::string folded = foldAccents(query);
+  if (folded != query) {
+    CandidateList list(query);
+    for (std::string& base : result.bases) list.add(std::move(base));
+    list.add(folded);
+    std::vector<std::string> foldedBases = lemmas.empty()
+                                               ? BaseFormCandidates(folded, exceptions)
+                                               : RealBaseForms(folded, exceptions, lemmas).bases;
+    for (std::string& base : foldedBases) list.add(std::move(base));
+    result.bases = list.take();
+  }
+  return result;
 }
 
 }  // namespace zefirano

@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "forms/exceptiontable.h"
+#include "forms/lemmatable.h"
 
 namespace zefirano {
 
@@ -52,5 +53,32 @@ std::vector<std::string> BaseFormCandidates(std::string_view query);
 // As above, with the irregular forms of the given table.
 std::vector<std::string> BaseFormCandidates(std::string_view query,
                                             const ExceptionTable& exceptions);
+
+// The base forms that the reader's lookup shows.
+struct ReaderBaseForms {
+  // The bases, in the order they are shown.
+  std::vector<std::string> bases;
+  // How many of the first bases are irregular forms from the exception lists (SAW: SEE), which
+  // are shown after the word's own entry too; the others only stand in for a word with none.
+  std::size_t irregular = 0;
+  // True when every base that has an entry is shown; false when only the first stands in.
+  bool everyBase = true;
+};
+
+// Returns the real base forms of query (Windows-1252, letters in capitals): for a word in
+// WordNet's exception lists, its bases there (LEAVES: LEAF, LEAVE; BETTER: GOOD, WELL), all
+// irregular; otherwise a possessive's owner, and the candidates of the rules above that are
+// WordNet lemmas of the part of speech their rule belongs to (-S, -IES, -ES: nouns and verbs;
+// -MEN: nouns; -ED, -ING: verbs; -ER, -EST: adjectives), nouns first, then verbs, adjectives
+// and adverbs, each once: USER gives no USE and SERVER no SERVE, which are no adjectives. A
+// phrase gets its own exceptions (irregular), then its words replaced one at a time by their
+// real bases, in the order of BaseFormCandidates.
+ReaderBaseForms RealBaseForms(std::string_view query, const ExceptionTable& exceptions,
+                              const LemmaTable& lemmas);
+
+// As above with the tables compiled from WordNet, followed, for a query with accented letters,
+// by the query with plain letters (CAFÉ: CAFE) and its bases. A build without WordNet's lemmas
+// gives BaseFormCandidates with everyBase false: the first that has an entry stands in.
+ReaderBaseForms RealBaseForms(std::string_view query);
 
 }  // namespace zefirano

@@ -75,6 +75,29 @@ std::size_t findHeadwords(DictionaryFile& file, const std::vector<std::string_vi
   return best;
 }
 
+// Reads file in one pass for the first entry of each of targets; entries[i] is set for each
+// target found. Stops once every target is found, or, once the first target is found, when the
+// first enough targets are.
+void findEveryHeadword(DictionaryFile& file, const std::vector<std::string_view>& targets,
+                       std::vector<char>& buffer, std::vector<std::optional<std::string>>& entries,
+                       std::size_t enough = 0) {
+  LineReader reader(file, buffer);
+  std::size_t missing = targets.size();
+  std::size_t missingOfEnough = std::min(enough, targets.size());
+  if (missing == 0) return;
+  scanLines(reader, filtersFor(targets), [&](std::string_view line) {
+    const auto [english, italian] = headwordSplit(line);
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+      if (!entries[i] && english == targets[i]) {
+        entries[i] = joinEntry(english, italian);
+        --missing;
+        if (i < enough) --missingOfEnough;
+      }
+    }
+    return missing == 0 || (enough > 0 && entries[0] && missingOfEnough == 0);
+  });
+}
+
 // Appends the first entry whose English part equals query; returns once it is found.
 void runHeadwordPhase(std::string_view query, const DictionaryFolder& folder,
                       std::vector<char>& buffer, ResultLines& lines, ProgressSink& progress) {
@@ -158,6 +181,73 @@ void runBaseFormPhase(std::string_view query, const std::vector<std::string>& ca
   }
 }
 
+// The reader's headword phase: the query's own entry, then those of the bases beside it, or the
+// bases' entries in its place. The query's file is read first, for the query and every base of
+// its initial; the other initials' files then only for the bases still wanted.
+void runBaseFormListPhase(std::string_view query, const BaseFormList& list,
+                          const DictionaryFolder& folder, std::vector<char>& buffer,
+                          ResultLines& lines, ProgressSink& progress) {
+  std::vector<std::string_view> targets = {query};
+  for (const std::string& base : list.bases) {
+    if (!base.empty() && base != query) targets.push_back(base);
+  }
+  // The places in targets of the bases beside an entry: the first besideEntry of the list.
+  std::size_t besideEnd = 1;
+  for (std::size_t i = 0; i < list.besideEntry && i < list.bases.size(); ++i) {
+    if (!list.bases[i].empty() && list.bases[i] != query) ++besideEnd;
+  }
+  std::vector<std::optional<std::string>> entries(targets.size());
+  const auto initialOf = [](std::string_view text) { return static_cast<unsigned char>(text[0]); };
+  const auto readFile = [&](unsigned char initial, std::size_t end, bool queryFile) {
+    std::vector<std::size_t> places;
+    std::vector<std::string_view> wanted;
+    for (std::size_t place = 0; place < end; ++place) {
+      if (!entries[place] && initialOf(targets[place]) == initial) {
+        places.push_back(place);
+        wanted.push_back(targets[place]);
+      }
+    }
+    if (wanted.empty()) return;
+    std::optional<DictionaryFile> file;
+    if (queryFile) {
+      file.emplace(folder.filePath(query));  // the query's own file must be there
+    } else if (!openCandidateFile(folder, initial, file)) {
+      return;
+    }
+    // In the query's file, once the query is found only the bases beside it are still wanted:
+    // a hit reads no further than before.
+    std::size_t beside = 0;
+    while (queryFile && beside < places.size() && places[beside] < besideEnd) ++beside;
+    std::vector<std::optional<std::string>> found(wanted.size());
+    findEveryHeadword(*file, wanted, buffer, found, beside);
+    for (std::size_t i = 0; i < wanted.size(); ++i) entries[places[i]] = std::move(found[i]);
+    file->close();
+  };
+  readFile(initialOf(query), targets.size(), true);
+  const bool ownEntry = entries[0].has_value();
+  const std::size_t end = ownEntry ? besideEnd : targets.size();
+  std::vector<unsigned char> done = {initialOf(query)};
+  bool anyFound = false;
+  for (std::size_t place = 1; place < end; ++place) {
+    // Without everyBase, the first base that has an entry ends the search.
+    if (!ownEntry && !list.everyBase && anyFound) break;
+    const unsigned char initial = initialOf(targets[place]);
+    if (std::find(done.begin(), done.end(), initial) == done.end()) {
+      readFile(initial, end, false);
+      done.push_back(initial);
+    }
+    anyFound = anyFound || entries[place].has_value();
+  }
+  bool added = false;
+  for (std::size_t place = 0; place < end; ++place) {
+    if (!entries[place]) continue;
+    lines.add(*entries[place]);
+    added = true;
+    if (!ownEntry && !list.everyBase) break;
+  }
+  if (added) progress.setPosition(0);
+}
+
 // Appends the sweep's matches in the order of the sweep's files.
 void runSweep(std::string_view query, const DictionaryFolder& folder, std::vector<char>& buffer,
               ResultLines& lines, ProgressSink& progress) {
@@ -209,7 +299,9 @@ void RunLookup(std::string_view query, bool sweep, const DictionaryFolder& folde
   progress.setPosition(0);
   std::vector<char> buffer(options.bufferSize == 0 ? LineReader::kDefaultBufferSize
                                                    : options.bufferSize);
-  if (options.baseForms && !query.empty()) {
+  if (options.baseForms && !query.empty() && options.baseFormList) {
+    runBaseFormListPhase(query, options.baseFormList(query), folder, buffer, lines, progress);
+  } else if (options.baseForms && !query.empty()) {
     const std::vector<std::string> candidates =
         options.baseFormCandidates ? options.baseFormCandidates(query) : std::vector<std::string>();
     runBaseFormPhase(query, candidates, folder, buffer, lines, progress);
@@ -218,6 +310,45 @@ void RunLookup(std::string_view query, bool sweep, const DictionaryFolder& folde
   }
   if (sweep) runSweep(query, folder, buffer, lines, progress);
   progress.setPosition(0);
+}
+
+std::vector<bool> HaveEntries(const std::vector<std::string>& headwords,
+                              const DictionaryFolder& folder) {
+  std::vector<bool> have(headwords.size(), false);
+  std::vector<char> buffer(LineReader::kDefaultBufferSize);
+  std::vector<unsigned char> done;
+  for (const std::string& first : headwords) {
+    if (first.empty()) continue;
+    const auto initial = static_cast<unsigned char>(first[0]);
+    if (std::find(done.begin(), done.end(), initial) != done.end()) continue;
+    done.push_back(initial);
+    std::vector<std::size_t> places;
+    std::vector<std::string_view> wanted;
+    for (std::size_t i = 0; i < headwords.size(); ++i) {
+      if (!headwords[i].empty() && static_cast<unsigned char>(headwords[i][0]) == initial) {
+        places.push_back(i);
+        wanted.push_back(headwords[i]);
+      }
+    }
+    std::optional<DictionaryFile> file;
+    if (!openCandidateFile(folder, initial, file)) continue;
+    std::vector<std::optional<std::string>> found(wanted.size());
+    findEveryHeadword(*file, wanted, buffer, found);
+    file->close();
+    for (std::size_t i = 0; i < wanted.size(); ++i) have[places[i]] = found[i].has_value();
+  }
+  return have;
+}
+
+void ForEachHeadword(const DictionaryFolder& folder, unsigned char initial,
+                     const std::function<bool(std::string_view english)>& visit) {
+  std::optional<DictionaryFile> file;
+  if (!openCandidateFile(folder, initial, file)) return;
+  std::vector<char> buffer(LineReader::kDefaultBufferSize);
+  LineReader reader(*file, buffer);
+  scanLines(reader, ScanFilter::everyLine(),
+            [&](std::string_view line) { return visit(headwordSplit(line).first); });
+  file->close();
 }
 
 }  // namespace zefirano

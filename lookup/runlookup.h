@@ -29,6 +29,18 @@ std::pair<std::string_view, std::string_view> headwordSplit(std::string_view lin
 // Makes the candidate base forms of a query, in the order in which they are tried.
 using BaseFormSource = std::function<std::vector<std::string>(std::string_view query)>;
 
+// The base forms of a query that the reader's lookup shows.
+struct BaseFormList {
+  // The bases, in the order they are shown.
+  std::vector<std::string> bases;
+  // How many of the first bases are also shown after the query's own entry (SAW: SEE).
+  std::size_t besideEntry = 0;
+  // True: every base that has an entry is shown; false: only the first, when the query has no
+  // entry.
+  bool everyBase = true;
+};
+using BaseFormListSource = std::function<BaseFormList(std::string_view query)>;
+
 // How a lookup goes beyond the exact headword.
 struct LookupOptions {
   // When the exact headword is missing, look its base forms up as headwords (HOUSES: HOUSE).
@@ -36,6 +48,10 @@ struct LookupOptions {
   // Where the base forms come from (the forms library's BaseFormCandidates for the programs);
   // none when it is empty.
   BaseFormSource baseFormCandidates;
+  // The reader's base forms: when set, used in place of baseFormCandidates. The query's entry
+  // comes first, followed by the entries of the first besideEntry bases; when the query has no
+  // entry, the entries of every base (or of the first that has one, without everyBase).
+  BaseFormListSource baseFormList;
   // The size of the read buffer (grown for longer lines).
   std::size_t bufferSize = LineReader::kDefaultBufferSize;
 };
@@ -50,7 +66,22 @@ struct LookupOptions {
 // query and the candidates of its initial are looked for in one pass over the query's file,
 // those of each other initial in one pass over their file; a candidate's file that does not
 // exist holds no entry. The sweep still looks for the query itself.
+//
+// With options.baseFormList, the query's entry and those of its bases come as that list says,
+// each base's file read once for all the bases of its initial.
 void RunLookup(std::string_view query, bool sweep, const DictionaryFolder& folder,
                ResultLines& lines, ProgressSink& progress, const LookupOptions& options = {});
+
+// Returns, for each of headwords, whether the dictionary in folder has an entry whose English
+// part equals it; each initial's file is read once, and a file that does not exist holds none.
+// Throws IoError when a file that exists cannot be read.
+std::vector<bool> HaveEntries(const std::vector<std::string>& headwords,
+                              const DictionaryFolder& folder);
+
+// Hands the English part of every entry line of the file of initial to visit, in file order,
+// until visit returns true. A file that does not exist holds none. Throws IoError when a file
+// that exists cannot be read.
+void ForEachHeadword(const DictionaryFolder& folder, unsigned char initial,
+                     const std::function<bool(std::string_view english)>& visit);
 
 }  // namespace zefirano

@@ -21,6 +21,16 @@ bool isReaderEdgeCharacter(unsigned char byte) {
     case '}':
     case 0xA1:
     case 0xBF:
+    // The no-break space, the ellipsis and the en and em dashes.
+    case 0xA0:
+    case 0x85:
+    case 0x96:
+    case 0x97:
+    // Symbols no English headword begins or ends with: $100, *cat*, _cat_, /cat/.
+    case '$':
+    case '*':
+    case '_':
+    case '/':
     // Typographic quotes: ‘ ’ “ ” ‹ › « » and the low ones ‚ „.
     case 0x91:
     case 0x92:
@@ -51,6 +61,31 @@ std::string CleanReaderQuery(std::string_view selection) {
   }
   // What is left has no blank or punctuation at its end: CleanQuery only puts a-z in capitals.
   return CleanQuery(text);
+}
+
+std::string foldAccents(std::string_view query) {
+  // The base letter of each Windows-1252 byte from 0xC0 to 0xFF, '\0' where there is none.
+  static constexpr char kCapitals[] = "AAAAAA\0CEEEEIIII\0NOOOOO\0OUUUUY\0\0";
+  static constexpr char kSmall[] = "aaaaaa\0ceeeeiiii\0nooooo\0ouuuuy\0y";
+  std::string folded;
+  folded.reserve(query.size());
+  for (char c : query) {
+    const auto byte = static_cast<unsigned char>(c);
+    char base = '\0';
+    if (byte >= 0xC0 && byte <= 0xDF) base = kCapitals[byte - 0xC0];
+    else if (byte >= 0xE0) base = kSmall[byte - 0xE0];
+    else if (byte == 0x8A || byte == 0x9A) base = byte == 0x8A ? 'S' : 's';  // Š š
+    else if (byte == 0x8E || byte == 0x9E) base = byte == 0x8E ? 'Z' : 'z';  // Ž ž
+    else if (byte == 0x9F) base = 'Y';                                       // Ÿ
+    if (byte == 0xC6 || byte == 0xE6) {  // Æ æ
+      folded += byte == 0xC6 ? "AE" : "ae";
+    } else if (byte == 0x8C || byte == 0x9C) {  // Œ œ
+      folded += byte == 0x8C ? "OE" : "oe";
+    } else {
+      folded += base != '\0' ? base : c;
+    }
+  }
+  return folded;
 }
 
 }  // namespace zefirano

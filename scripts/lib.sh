@@ -6,11 +6,12 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Debian packages the build, the tests and the program need.
 CORE_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev zlib1g-dev
-  dict-freedict-eng-ita dict-freedict-ita-eng wordnet-base)
+  dict-freedict-eng-ita dict-freedict-ita-eng wordnet-base
+  libhunspell-dev hunspell-en-us hunspell-en-gb libespeak-ng-dev libasound2-dev)
 APP_PACKAGES=(qt6-base-dev qt6-wayland fonts-liberation2 xdg-utils)
 TEST_PACKAGES=(xvfb xauth openbox xdotool xclip imagemagick hyperfine time weston python3
   appstream desktop-file-utils mandoc librsvg2-bin dpkg-dev file lintian
-  libhunspell-dev hunspell-it hunspell-en-us hunspell-en-gb)
+  hunspell-it at-spi2-core python3-pyatspi dbus)
 # What scripts/package needs besides the build's packages.
 PACKAGE_PACKAGES=(dpkg-dev file lintian)
 

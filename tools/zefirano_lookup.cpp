@@ -9,6 +9,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/commandline.h"
 #include "base/programfolder.h"
@@ -16,6 +17,7 @@
 #include "lookup/ioerror.h"
 #include "lookup/runlookup.h"
 #include "query/selectionquery.h"
+#include "suggest/suggestions.h"
 #include "text/windows1252.h"
 #include "zefirano/version.h"
 
@@ -33,9 +35,13 @@ constexpr const char* kUsageText =
     "\n"
     "  -s, --sweep            also list every entry whose English part contains the query\n"
     "                         (phrases and substrings)\n"
-    "  -b, --base-form        when the word itself has no entry, show the entry of its base\n"
-    "                         form (HOUSES: HOUSE, WENT: GO); quotes and punctuation are also\n"
+    "  -b, --base-form        the reader's lookup: after the word's own entry, the entries of\n"
+    "                         its irregular base forms (SAW: SEE); when the word has no entry,\n"
+    "                         those of its base forms (HOUSES: HOUSE, WENT: GO, CAFÉ: CAFE);\n"
+    "                         quotes, punctuation, dashes, the ellipsis and $ * _ / are also\n"
     "                         cut off at the start of SELECTION\n"
+    "      --suggest          when nothing is found, print on standard error the headwords\n"
+    "                         that may have been meant (RECIEVE: RECEIVE)\n"
     "  -d, --dictionary DIR   the dictionary folder (default: 'dizionari' beside this program)\n"
     "  -h, --help             show this help and exit\n"
     "      --version          show the version and exit\n"
@@ -115,6 +121,7 @@ std::string optionName(const std::string& word) {
 struct Arguments {
   bool sweep = false;
   bool baseForms = false;
+  bool suggest = false;
   bool haveDictionary = false;
   std::string dictionary;
   std::string selection;
@@ -124,6 +131,7 @@ struct Arguments {
 int parseArguments(int argc, char** argv, Arguments& arguments) {
   static const option kOptions[] = {{"sweep", no_argument, nullptr, 's'},
                                     {"base-form", no_argument, nullptr, 'b'},
+                                    {"suggest", no_argument, nullptr, 'S'},
                                     {"dictionary", required_argument, nullptr, 'd'},
                                     {"help", no_argument, nullptr, 'h'},
                                     {"version", no_argument, nullptr, 'V'},
@@ -137,6 +145,9 @@ int parseArguments(int argc, char** argv, Arguments& arguments) {
         break;
       case 'b':
         arguments.baseForms = true;
+        break;
+      case 'S':
+        arguments.suggest = true;
         break;
       case 'd':
         arguments.dictionary = optarg;
@@ -175,6 +186,25 @@ int parseArguments(int argc, char** argv, Arguments& arguments) {
   return -1;
 }
 
+// Tells on standard error that query has no entry, and the headwords that may have been meant.
+void printSuggestions(const std::string& query, const zefirano::DictionaryFolder& folder) {
+  zefirano::Speller speller;
+  const std::vector<std::string> suggestions = zefirano::SuggestHeadwords(query, folder, speller);
+  std::string message = "no entry for '" + zefirano::utf8FromWindows1252(query) + "'";
+  if (suggestions.empty()) {
+    message += "; no suggestions";
+  } else {
+    message += "; suggestions:";
+    for (const std::string& suggestion : suggestions) {
+      message += ' ';
+      message += zefirano::utf8FromWindows1252(suggestion);
+      if (&suggestion != &suggestions.back()) message += ',';
+    }
+  }
+  std::fflush(stdout);
+  zefirano::cli::printError(kProgram, message);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -209,11 +239,13 @@ int main(int argc, char** argv) {
     }
     zefirano::LookupOptions options;
     options.baseForms = arguments.baseForms;
-    options.baseFormCandidates = [](std::string_view text) {
-      return zefirano::BaseFormCandidates(text);
+    options.baseFormList = [](std::string_view text) {
+      zefirano::ReaderBaseForms forms = zefirano::RealBaseForms(text);
+      return zefirano::BaseFormList{std::move(forms.bases), forms.irregular, forms.everyBase};
     };
     zefirano::RunLookup(query, arguments.sweep, folder, lines, progress, options);
     status = lines.entries() > 0 ? kFound : kNotFound;
+    if (status == kNotFound && arguments.suggest) printSuggestions(query, folder);
   } catch (const std::exception& error) {
     // What was printed before the error stays, and comes before the message.
     std::fflush(stdout);

@@ -19,7 +19,9 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,6 +38,7 @@
 #include "app/errorbox.h"
 #include "app/facebutton.h"
 #include "app/linklabel.h"
+#include "app/missrow.h"
 #include "app/resizerpanel.h"
 #include "app/textpane.h"
 #include "app/zefiranoapplication.h"
@@ -58,6 +61,8 @@ void writeDictionary() {
                                "J",        "K",        "L", "M", "N", "O", "P", "Q", "R", "S",
                                "T",        "U",        "V", "W", "X", "Y", "Z"};
   for (const char* initial : names) write(std::string("ei_") + initial + ".txt", "");
+  write("ei_H.txt", "HOUSE == CASA\r\n");
+  write("ei_N.txt", "NAIVE == INGENUO\r\n");
   std::string c = "CAT == GATTO\r\nCATCH == PRENDERE\r\nCAF\xC9 == BAR\r\n";
   // Long entries that wrap in the result pane.
   for (int i = 0; i < 80; ++i)
@@ -437,11 +442,13 @@ class MainWindowTest : public QObject {
     QApplication::sendEvent(target, &request);
     QTRY_VERIFY(named<QMenu>("PopupMenu1")->isVisible());
     const QList<QAction*> items = named<QMenu>("PopupMenu1")->actions();
-    QCOMPARE(items.size(), 5);
+    QCOMPARE(items.size(), 6);
     QCOMPARE(items[0]->text(), QString("&Traduci"));
     QCOMPARE(items[0]->shortcut(), QKeySequence(Qt::Key_F2));
-    QVERIFY(items[3]->isSeparator());
-    QCOMPARE(items[4], named<QAction>("Cercaanchelaformabase1"));
+    QCOMPARE(items[3]->text(), QString("&Ascolta la pronuncia"));
+    QCOMPARE(items[3]->shortcut(), QKeySequence(Qt::Key_F5));
+    QVERIFY(items[4]->isSeparator());
+    QCOMPARE(items[5], named<QAction>("Cercaanchelaformabase1"));
     QCOMPARE(QApplication::focusWidget(), takesFocus ? widget : named<QCheckBox>("CheckBox1"));
     named<QMenu>("PopupMenu1")->hide();
   }
@@ -513,6 +520,17 @@ class MainWindowTest : public QObject {
         {"ticked: fourth stop goes too", true, "cat . . . .", "CAT", "CAT == GATTO", ""},
         {"ticked: punctuation alone", true, "\"(", "", "old", ""},
         {"unticked: punctuation alone", false, "\"(", "", "old", ""},
+        {"ticked: asterisks", true, "*cat*", "CAT", "CAT == GATTO", ""},
+        {"unticked: asterisks", false, "*cat*", "*CAT*", "", "File not found."},
+        {"ticked: em dash", true, "\u2014cat", "CAT", "CAT == GATTO", ""},
+        {"unticked: em dash", false, "\u2014cat", "\u2014CAT", "", "File not found."},
+        {"ticked: slashes", true, "/cat/", "CAT", "CAT == GATTO", ""},
+        {"unticked: slashes", false, "/cat/", "/CAT/", "", "Invalid filename."},
+        {"ticked: ellipsis", true, "houses\u2026", "HOUSES", "HOUSE == CASA", ""},
+        {"unticked: ellipsis", false, "houses\u2026", "HOUSES\u2026", "", ""},
+        {"ticked: accent folded", true, "na\u00efve", "NA\u00cfVE", "NAIVE == INGENUO", ""},
+        {"unticked: accent kept", false, "na\u00efve", "NA\u00cfVE", "", ""},
+        {"ticked: own accented entry", true, "caf\u00e9", "CAF\u00c9", "CAF\u00c9 == BAR", ""},
     };
     for (const Row& row : rows) {
       QTest::newRow(row.name) << row.ticked << QString::fromUtf8(row.selection)
@@ -902,6 +920,162 @@ class MainWindowTest : public QObject {
     QVERIFY(closing.elapsed() < 5000);
     QCOMPARE(::kill(static_cast<pid_t>(pid), 0), -1);  // ended and reaped
     QCOMPARE(errno, ESRCH);
+  }
+
+  // A miss in the reader's mode: the row says what was looked up, then offers the words meant,
+  // which a click or the keyboard looks up; the result pane stays empty, so F4 copies nothing.
+  void missSaysSoAndSuggests() {
+    QSignalSpy arrived(form_, &MainWindow::suggestionsShown);
+    named<TextPane>("Memo2")->setPlainText("educaton");
+    named<TextPane>("Memo2")->selectAll();
+    QTest::keyClick(named<TextPane>("Memo2"), Qt::Key_F2);
+    MissRow* row = named<MissRow>("RigaNonTrovata");
+    QVERIFY(row->isVisible());
+    QCOMPARE(row->query(), QString("EDUCATON"));
+    QVERIFY(row->message().contains("EDUCATON"));
+    QVERIFY(row->message().contains("nessuna voce"));
+    QCOMPARE(named<TextPane>("Memo1")->toPlainText(), QString());
+    // The row covers the top of the pane, and the pane's text starts below it.
+    QVERIFY(named<TextPane>("Memo1")->geometry().contains(row->geometry()));
+    QVERIFY(named<TextPane>("Memo1")->viewport()->geometry().top() >= row->height());
+    QVERIFY(arrived.wait(10000));
+    QCOMPARE(row->suggestions().value(0), QString("EDUCATION"));
+    QVERIFY(row->suggestions().size() <= MissRow::kMaxSuggestions);
+    // F4 copies nothing on a miss: the clipboard keeps the selection F2 put there.
+    QTest::keyClick(named<TextPane>("Memo2"), Qt::Key_F4);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("educaton"));
+    // Tab reaches the suggestion after the result pane; Enter chooses it.
+    named<TextPane>("Memo1")->setFocus();
+    QTest::keyClick(named<TextPane>("Memo1"), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), row->suggestionButton(0));
+    QTest::keyClick(row->suggestionButton(0), Qt::Key_Return);
+    QCOMPARE(named<TextPane>("Memo1")->toPlainText(), QString("EDUCATION == ISTRUZIONE"));
+    QVERIFY(row->isHidden());
+    QCOMPARE(named<TextPane>("Memo1")->viewport()->geometry().top(),
+             named<TextPane>("Memo1")->frameWidth());
+  }
+
+  void suggestionIsChosenByAClick() {
+    QSignalSpy arrived(form_, &MainWindow::suggestionsShown);
+    form_->lookUpText("educaton");
+    QVERIFY(arrived.wait(10000));
+    MissRow* row = named<MissRow>("RigaNonTrovata");
+    QTest::mouseClick(row->suggestionButton(0), Qt::LeftButton);
+    QCOMPARE(named<TextPane>("Memo1")->toPlainText(), QString("EDUCATION == ISTRUZIONE"));
+    QCOMPARE(named<QLineEdit>("Edit1")->text(), QString("EDUCATION"));
+  }
+
+  // The miss row in the reader's mode only, with the sweep too, after a hand-over from outside.
+  void missRowShowsOnlyInTheReadersMode_data() {
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<bool>("sweep");
+    QTest::addColumn<QString>("results");
+    QTest::newRow("ticked") << true << false << "";
+    QTest::newRow("ticked with the sweep") << true << true << QString(35, '-');
+    QTest::newRow("unticked") << false << false << "";
+    QTest::newRow("unticked with the sweep") << false << true << QString(35, '-');
+  }
+
+  void missRowShowsOnlyInTheReadersMode() {
+    QFETCH(bool, ticked);
+    QFETCH(bool, sweep);
+    QFETCH(QString, results);
+    named<QAction>("Cercaanchelaformabase1")->setChecked(ticked);
+    named<QCheckBox>("CheckBox1")->setChecked(sweep);
+    form_->lookUpText("zzqq");
+    QCOMPARE(named<TextPane>("Memo1")->toPlainText(), results);
+    QCOMPARE(named<MissRow>("RigaNonTrovata")->isVisible(), ticked);
+    // A hit hides it.
+    form_->lookUpText("cat");
+    QVERIFY(named<MissRow>("RigaNonTrovata")->isHidden());
+    QVERIFY(named<TextPane>("Memo1")->toPlainText().startsWith("CAT == GATTO"));
+  }
+
+  void missRowRescalesWithTheWindow() {
+    form_->lookUpText("zzqq");
+    MissRow* row = named<MissRow>("RigaNonTrovata");
+    QCOMPARE(row->geometry(), QRect(10, 338, 661, 26));
+    form_->resize(1402, 1054);
+    QCOMPARE(row->geometry(), QRect(20, 676, 1322, 52));
+    QCOMPARE(row->font().pointSize(), 20);
+    QCOMPARE(row->suggestionButton(0)->font().pointSize(), 20);
+    QVERIFY(named<TextPane>("Memo1")->viewport()->geometry().top() >= 52);
+  }
+
+  // Every visible control has a name and a description in Italian; hidden ones take no focus.
+  void everyVisibleControlIsNamedForAssistiveTechnologies() {
+    const char* const visible[] = {"NoBDEResizerPanel1", "GroupBox1", "Label1",   "Label2",
+                                   "RzURLLabel1",        "Memo1",     "Memo2",    "CheckBox1",
+                                   "ProgressBar1",       "RzButton1", "RzPanel1"};
+    QSet<QString> names;
+    for (const char* name : visible) {
+      auto* control = named<QWidget>(name);
+      QVERIFY2(!control->accessibleName().isEmpty(), name);
+      QVERIFY2(!control->accessibleDescription().isEmpty(), name);
+      if (control != named<QWidget>("GroupBox1")) names.insert(control->accessibleName());
+    }
+    // The panes and the bar are told apart.
+    QCOMPARE(named<TextPane>("Memo1")->accessibleName(), QString("Traduzione italiana"));
+    QCOMPARE(named<TextPane>("Memo2")->accessibleName(), QString("Testo inglese"));
+    QCOMPARE(names.size(), static_cast<qsizetype>(std::size(visible) - 1));
+    for (const char* hidden : {"Button1", "Edit1"}) {
+      QCOMPARE(named<QWidget>(hidden)->focusPolicy(), Qt::NoFocus);
+      QVERIFY(named<QWidget>(hidden)->isHidden());
+    }
+  }
+
+  void shiftF10OpensThePopupMenuLikeTheMenuKey_data() {
+    QTest::addColumn<QString>("control");
+    QTest::newRow("result pane") << "Memo1";
+    QTest::newRow("source pane") << "Memo2";
+    QTest::newRow("check box") << "CheckBox1";
+  }
+
+  void shiftF10OpensThePopupMenuLikeTheMenuKey() {
+    QFETCH(QString, control);
+    auto* widget = form_->findChild<QWidget*>(control);
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_VERIFY(named<QMenu>("PopupMenu1")->isVisible());
+    QWidget* client = widget;
+    if (auto* pane = qobject_cast<TextPane*>(widget)) client = pane->viewport();
+    QCOMPARE(named<QMenu>("PopupMenu1")->pos(), client->mapToGlobal(QPoint(0, 0)));
+    named<QMenu>("PopupMenu1")->hide();
+  }
+
+  // F5 speaks the selection, or the first result's headword; nothing when there is neither.
+  void pronunciationSpeaksTheSelectionOrTheFirstHeadword() {
+    QCOMPARE(form_->textToSpeak(), QString());
+    named<TextPane>("Memo1")->setPlainText("-----------------------------------\nCAT == GATTO");
+    QCOMPARE(form_->textToSpeak(), QString("CAT"));
+    named<TextPane>("Memo2")->setPlainText("the\nblack cat");
+    named<TextPane>("Memo2")->selectAll();
+    QCOMPARE(form_->textToSpeak(), QString("the black cat"));
+  }
+
+  void emptySelectionSpeaksNothing() {
+    QSignalSpy ended(form_, &MainWindow::speechEnded);
+    QTest::keyClick(named<TextPane>("Memo2"), Qt::Key_F5);
+    QVERIFY(!ended.wait(300));
+  }
+
+  // Never blocks the window: F5 returns at once; the end, played or not, is told.
+  void pronunciationEndsWithSoundOrAMessage() {
+    QSignalSpy ended(form_, &MainWindow::speechEnded);
+    named<TextPane>("Memo2")->setPlainText("cat");
+    named<TextPane>("Memo2")->selectAll();
+    ModalBox box;
+    box.closeWhenShown();
+    QElapsedTimer took;
+    took.start();
+    QTest::keyClick(named<TextPane>("Memo2"), Qt::Key_F5);
+    QVERIFY(took.elapsed() < 1000);
+    QVERIFY(ended.wait(20000));
+    const QString message = ended.first().first().toString();
+    if (!message.isEmpty()) {
+      QTRY_VERIFY(box.seen);
+      QCOMPARE(box.text, message);
+    }
   }
 
  private:

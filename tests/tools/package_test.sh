@@ -29,7 +29,7 @@ echo "ok: $(basename "$deb")"
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = zefirano ] || fail "Package: $(field Package)"
 [ "$(field Version)" = "$VERSION-1" ] || fail "Version: $(field Version)"
-[ "$(field Recommends)" = "fonts-liberation2, qt6-wayland" ] || fail "Recommends: $(field Recommends)"
+[ "$(field Recommends)" = "fonts-liberation2, qt6-wayland, hunspell-en-us, hunspell-en-gb" ] || fail "Recommends: $(field Recommends)"
 for dependency in libqt6widgets6 libstdc++6 libc6 zlib1g; do
   [[ "$(field Depends)" == *"$dependency "* ]] || fail "Depends lacks $dependency: $(field Depends)"
 done

@@ -172,7 +172,29 @@ INSTANTIATE_TEST_SUITE_P(
                 64,
                 "",
                 std::string("zefirano-lookup: the dictionary folder is empty\n") + kTryHelp},
-        CliCase{"Version", {"--version"}, 0, "zefirano-lookup " ZEFIRANO_VERSION "\n", ""}),
+        CliCase{"Version", {"--version"}, 0, "zefirano-lookup " ZEFIRANO_VERSION "\n", ""},
+        // Suggestions on a miss, on standard error, only when asked; the exit status stays.
+        CliCase{"MissWithoutSuggest", {"umbrela"}, 1, "", ""},
+        CliCase{"MissWithSuggest",
+                {"--suggest", "umbrela"},
+                1,
+                "",
+                "zefirano-lookup: no entry for 'UMBRELA'; suggestions: UMBRELLA\n"},
+        CliCase{"MissWithoutNeighbour",
+                {"--suggest", "qzxwvq"},
+                1,
+                "",
+                "zefirano-lookup: no entry for 'QZXWVQ'; no suggestions\n"},
+        CliCase{"HitWithSuggest", {"--suggest", "cat"}, 0, "CAT == GATTO\n", ""},
+        // The reader's clean-up of typographic text, only with -b.
+        CliCase{"SymbolsWithBaseForms", {"-b", "*cat*"}, 0, "CAT == GATTO\n", ""},
+        CliCase{"EllipsisWithBaseForms", {"-b", "houses\xE2\x80\xA6"}, 0, "HOUSE == CASA\n", ""},
+        CliCase{"EmDashWithBaseForms", {"-b", "\xE2\x80\x94" "cat"}, 0, "CAT == GATTO\n", ""},
+        CliCase{"EmDashWithoutBaseForms",
+                {"\xE2\x80\x94" "cat"},
+                2,
+                "",
+                "zefirano-lookup: @DIR@/ei_\xE2\x80\x94.txt: File not found\n"}),
     testing::CaseName());
 
 TEST(LookupCommandHelp, PrintsUsage) {
