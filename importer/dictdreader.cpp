@@ -174,14 +174,14 @@ class DataWindow {
 // index lower-cases it and drops its hyphens and apostrophes. The typographic hyphen U+2010 is
 // written '-'. Empty when the line has no pronunciation after the headword.
 std::string writtenHeadword(std::string_view firstLine) {
-  firstLine = trim(firstLine);
+  firstLine = Trim(firstLine, kDictdBlanks);
   const std::size_t slash = firstLine.find(" /");
   if (slash == 0 || slash == std::string_view::npos || firstLine.back() != '/' ||
       slash + 2 >= firstLine.size()) {
     return {};
   }
   constexpr std::string_view kHyphen = "\u2010";
-  std::string headword(trim(firstLine.substr(0, slash)));
+  std::string headword(Trim(firstLine.substr(0, slash), kDictdBlanks));
   for (std::size_t at; (at = headword.find(kHyphen)) != std::string::npos;) {
     headword.replace(at, kHyphen.size(), "-");
   }
