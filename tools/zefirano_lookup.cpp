@@ -93,7 +93,9 @@ int usageError(const std::string& message) {
 // The text of an error on standard error: the file that failed, when there is one, and why.
 std::string describe(const std::exception& error) {
   const auto* ioError = dynamic_cast<const zefirano::IoError*>(&error);
-  if (ioError != nullptr && !ioError->path().empty()) return ioError->path() + ": " + error.what();
+  if (ioError != nullptr && !ioError->path().empty()) {
+    return ioError->path() + ": " + ioError->reason();
+  }
   return error.what();
 }
 
