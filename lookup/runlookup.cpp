@@ -289,8 +289,8 @@ void runSweep(std::string_view query, const DictionaryFolder& folder, const Look
   } stopWorkers{stop};
   if (threads > 1) {
     auto work = [&] {
-      std::vector<char> ownBuffer(
-          options.reading.method == ReadMethod::kCopy ? options.bufferSize : 0);
+      std::vector<char> ownBuffer(options.reading.method == ReadMethod::kCopy ? options.bufferSize
+                                                                              : 0);
       for (std::size_t i; !stop && (i = next++) < kFiles;) {
         gatherMatches(query, filter, paths[i], options.reading, ownBuffer, matches[i]);
         gathered[i].store(true, std::memory_order_release);

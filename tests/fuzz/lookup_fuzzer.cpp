@@ -87,8 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const DictionaryFolder folder(dictionaryPath());
   writeFile(folder.filePath(static_cast<unsigned char>('C')), first);
   writeFile(folder.filePath(static_cast<unsigned char>(0xC9)), second);
-  const reference::Files files = {{"ei_C.txt", first},
-                                  {"ei_\xC3\x89.txt", std::string(second)}};
+  const reference::Files files = {{"ei_C.txt", first}, {"ei_\xC3\x89.txt", std::string(second)}};
   for (bool sweep : {false, true}) {
     reference::Files all = files;
     for (unsigned char initial : kSweepInitials) {

@@ -217,9 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
         LongLineCase{"LongerLastLineWithoutTerminator",
                      {{'C', "CAT == GATTO\n" + kTooLong.substr(0, kLongest + 1)}},
                      "I/O error 75"},
-        LongLineCase{"CtrlZBeforeItEndsTheFile",
-                     {{'C', "CAT == GATTO\n\x1A" + kTooLong}},
-                     ""},
+        LongLineCase{"CtrlZBeforeItEndsTheFile", {{'C', "CAT == GATTO\n\x1A" + kTooLong}}, ""},
         // With the headword and the divider, the cap ends ei_À.txt after 99 matches.
         LongLineCase{"AfterTheCapItIsNeverRead",
                      {{'C', "CAT == GATTO\n"}, {0xC0, manyCats(100, "\xC0") + kTooLong}},
