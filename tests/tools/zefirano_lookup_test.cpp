@@ -369,7 +369,10 @@ TEST_P(LookupCommandLongLines, AreReadOrRefusedWithinAMemoryLimit) {
   const std::string folder = temp.makeFolder("d");
   const std::string longFile =
       sparseFile(temp, GetParam().sweep ? "d/ei_\xC3\x89.txt" : "d/ei_C.txt",
-                 GetParam().sweep ? "\xC9" "CAT == " : "CAT == ", GetParam().size);
+                 GetParam().sweep ? "\xC9"
+                                    "CAT == "
+                                  : "CAT == ",
+                 GetParam().size);
   if (GetParam().sweep) temp.write("d/ei_C.txt", "CAT == GATTO\n");
   std::vector<std::string> args = {"--as=400000000", lookupProgram(), "-d", folder, "cat"};
   if (GetParam().sweep) args.insert(args.begin() + 2, "--sweep");
