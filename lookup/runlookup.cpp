@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <exception>
+#include <new>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -289,8 +290,12 @@ void runSweep(std::string_view query, const DictionaryFolder& folder, const Look
   } stopWorkers{stop};
   if (threads > 1) {
     auto work = [&] {
-      std::vector<char> ownBuffer(options.reading.method == ReadMethod::kCopy ? options.bufferSize
-                                                                              : 0);
+      std::vector<char> ownBuffer;
+      try {
+        if (options.reading.method == ReadMethod::kCopy) ownBuffer.resize(options.bufferSize);
+      } catch (const std::bad_alloc&) {
+        // Left empty: the reader sizes it, and its failure is that of the file at hand.
+      }
       for (std::size_t i; !stop && (i = next++) < kFiles;) {
         gatherMatches(query, filter, paths[i], options.reading, ownBuffer, matches[i]);
         gathered[i].store(true, std::memory_order_release);
