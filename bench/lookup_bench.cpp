@@ -113,17 +113,17 @@ void nameReading(benchmark::State& state, ReadMethod method, std::int64_t thread
 // Arguments: the method (0 read, 1 mmap), the sweep's threads, the mapped window in KiB.
 void BM_SweepReading(benchmark::State& state) {
   LookupOptions options;
-  options.reading.method = methodOf(state.range(0));
+  options.sweepReading.method = methodOf(state.range(0));
   options.sweepThreads = static_cast<unsigned>(state.range(1));
-  options.reading.windowSize = static_cast<std::size_t>(state.range(2)) << 10;
-  nameReading(state, options.reading.method, state.range(1));
+  options.sweepReading.windowSize = static_cast<std::size_t>(state.range(2)) << 10;
+  nameReading(state, options.sweepReading.method, state.range(1));
   lookUp(state, "QQQZ", true, sweepBytes(), options);
 }
 // Argument: the method.
 void BM_HeadwordMissReading(benchmark::State& state) {
   LookupOptions options;
-  options.reading.method = methodOf(state.range(0));
-  nameReading(state, options.reading.method, 0);
+  options.headwordReading.method = methodOf(state.range(0));
+  nameReading(state, options.headwordReading.method, 0);
   lookUp(state, bench::kMissingHeadword, false, bytesOf(benchDictionary().filePath('S')), options);
 }
 

@@ -30,9 +30,10 @@ struct ReadOptions {
   // Large enough for few system calls, small enough to keep the resident memory low.
   static constexpr std::size_t kDefaultWindowSize = std::size_t{1} << 20;
 
-  // read(2) measured faster than mapping on the machines of this project, on one thread and
-  // more so on two, where each window dropped costs both processors a flush of their address
-  // translations (lookup_bench's BM_SweepReading compares them).
+  // Mapped pages are slower to search on the machines of this project than a buffer that
+  // read(2) has just filled, and with two threads each window dropped costs both processors a
+  // flush of their address translations: read(2) measured faster for the sweep, mapping for
+  // one large file (lookup_bench's BM_SweepReading and BM_HeadwordMissReading compare them).
   ReadMethod method = ReadMethod::kCopy;
   // The size of a mapped window, rounded up to whole pages. A line that crosses a window's end
   // is mapped anew from its start, in a window as large as needed.

@@ -292,12 +292,12 @@ void runSweep(std::string_view query, const DictionaryFolder& folder, const Look
     auto work = [&] {
       std::vector<char> ownBuffer;
       try {
-        if (options.reading.method == ReadMethod::kCopy) ownBuffer.resize(options.bufferSize);
+        if (options.sweepReading.method == ReadMethod::kCopy) ownBuffer.resize(options.bufferSize);
       } catch (const std::bad_alloc&) {
         // Left empty: the reader sizes it, and its failure is that of the file at hand.
       }
       for (std::size_t i; !stop && (i = next++) < kFiles;) {
-        gatherMatches(query, filter, paths[i], options.reading, ownBuffer, matches[i]);
+        gatherMatches(query, filter, paths[i], options.sweepReading, ownBuffer, matches[i]);
         gathered[i].store(true, std::memory_order_release);
         gathered[i].notify_one();
       }
@@ -310,7 +310,7 @@ void runSweep(std::string_view query, const DictionaryFolder& folder, const Look
   }
   if (workers.empty()) {
     for (std::size_t i = 0; i < kFiles; ++i) {
-      gatherMatches(query, filter, paths[i], options.reading, buffer, matches[i]);
+      gatherMatches(query, filter, paths[i], options.sweepReading, buffer, matches[i]);
       begin(i);
     }
   } else {
@@ -342,13 +342,15 @@ void RunLookup(std::string_view query, bool sweep, const DictionaryFolder& folde
   LookupOptions adjusted = options;
   if (adjusted.bufferSize == 0) adjusted.bufferSize = LineReader::kDefaultBufferSize;
   // The copy method's buffer; mapped reading needs none.
-  std::vector<char> buffer(options.reading.method == ReadMethod::kCopy ? adjusted.bufferSize : 0);
+  const bool copies = options.headwordReading.method == ReadMethod::kCopy ||
+                      options.sweepReading.method == ReadMethod::kCopy;
+  std::vector<char> buffer(copies ? adjusted.bufferSize : 0);
   if (options.baseForms && !query.empty()) {
     const std::vector<std::string> candidates =
         options.baseFormCandidates ? options.baseFormCandidates(query) : std::vector<std::string>();
-    runBaseFormPhase(query, candidates, folder, options.reading, buffer, lines, progress);
+    runBaseFormPhase(query, candidates, folder, options.headwordReading, buffer, lines, progress);
   } else {
-    runHeadwordPhase(query, folder, options.reading, buffer, lines, progress);
+    runHeadwordPhase(query, folder, options.headwordReading, buffer, lines, progress);
   }
   if (sweep) runSweep(query, folder, adjusted, buffer, lines, progress);
   progress.setPosition(0);

@@ -36,8 +36,14 @@ struct LookupOptions {
   // Where the base forms come from (the forms library's BaseFormCandidates for the programs);
   // none when it is empty.
   BaseFormSource baseFormCandidates;
-  // How the files are read: the method, the mapped window's size and the longest line.
-  ReadOptions reading;
+  // How the files are read: the method, the mapped window's size and the longest line. Each
+  // phase has the method that measured faster for it: mapping for the headword phase's one
+  // file (about 7 % faster than read(2) on the largest file, in a process of its own),
+  // read(2) for the sweep's files read by several threads at once (see ReadOptions::method).
+  ReadOptions headwordReading{ReadMethod::kMap};
+  ReadOptions sweepReading{ReadMethod::kCopy};
+  // Reads both phases' files alike.
+  void setReading(const ReadOptions& reading) { headwordReading = sweepReading = reading; }
   // The size of the read buffer of the copy method.
   std::size_t bufferSize = LineReader::kDefaultBufferSize;
   // How many files the sweep reads at once; 0 for as many as the processor has cores.

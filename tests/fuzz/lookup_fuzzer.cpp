@@ -68,11 +68,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::size_t bufferSize = 1 + data[0] / 11u * 7u;
   LookupOptions options;
   options.bufferSize = bufferSize;
-  options.reading.method = (data[1] & 1) != 0 ? ReadMethod::kMap : ReadMethod::kCopy;
-  options.reading.windowSize = 1;  // one page
+  ReadOptions reading;
+  reading.windowSize = 1;  // one page
   options.sweepThreads = (data[1] & 2) != 0 ? 2 : 1;
   // Half the inputs have a longest line that their lines can pass: 0 to 189 bytes.
-  if (data[1] < 128) options.reading.maxLineLength = (data[1] >> 2) * 6u;
+  if (data[1] < 128) reading.maxLineLength = (data[1] >> 2) * 6u;
+  options.setReading(reading);
+  // Each phase by copy or mapped.
+  options.headwordReading.method = (data[1] & 1) != 0 ? ReadMethod::kMap : ReadMethod::kCopy;
+  options.sweepReading.method = (data[1] & 8) != 0 ? ReadMethod::kMap : ReadMethod::kCopy;
   const std::size_t cut = input.find('\xFF');
   std::string first(input.substr(0, cut));
   if ((data[1] & 4) != 0) {
@@ -95,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       all.emplace(name, "");
     }
     const reference::Outcome expected =
-        reference::runLookup(query, sweep, all, 0, options.reading.maxLineLength);
+        reference::runLookup(query, sweep, all, 0, reading.maxLineLength);
     LineList list;
     Progress progress;
     try {
@@ -106,10 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     progress.outcome.lines = list.lines();
     progress.outcome.sweepEnded = list.hasSweepEnded();
     if (!(progress.outcome == expected)) {
-      std::fprintf(stderr, "difference for query %s, sweep %d, buffer %zu, %s, longest line %zu\n",
-                   query.c_str(), sweep ? 1 : 0, bufferSize,
-                   options.reading.method == ReadMethod::kMap ? "mapped" : "copied",
-                   options.reading.maxLineLength);
+      std::fprintf(stderr,
+                   "difference for query %s, sweep %d, buffer %zu, ways %d, longest line %zu\n",
+                   query.c_str(), sweep ? 1 : 0, bufferSize, data[1] & 15, reading.maxLineLength);
       std::abort();
     }
   }

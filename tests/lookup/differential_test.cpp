@@ -90,14 +90,11 @@ reference::Outcome runFast(const std::string& query, bool sweep, const Dictionar
 // the buffer's end, or mapped in windows of one page; the sweep's files read by 1 to 3 threads.
 LookupOptions someReading(Generator& generator, std::size_t maxLineLength) {
   LookupOptions options;
-  options.reading.maxLineLength = maxLineLength;
+  options.setReading({ReadMethod::kCopy, 1, maxLineLength});  // a window rounded up to a page
   options.sweepThreads = static_cast<unsigned>(generator.pick(1, 3));
-  if (generator.pick(0, 1) == 0) {
-    options.reading.method = ReadMethod::kCopy;
-    options.bufferSize = static_cast<std::size_t>(generator.pick(1, 300));
-  } else {
-    options.reading.method = ReadMethod::kMap;
-    options.reading.windowSize = 1;  // rounded up to one page
+  options.bufferSize = static_cast<std::size_t>(generator.pick(1, 300));
+  for (ReadOptions* phase : {&options.headwordReading, &options.sweepReading}) {
+    if (generator.pick(0, 1) == 0) phase->method = ReadMethod::kMap;
   }
   return options;
 }
@@ -105,7 +102,8 @@ LookupOptions someReading(Generator& generator, std::size_t maxLineLength) {
 // The program's own way: default options but for the longest line.
 LookupOptions defaultReading(std::size_t maxLineLength) {
   LookupOptions options;
-  options.reading.maxLineLength = maxLineLength;
+  options.headwordReading.maxLineLength = maxLineLength;
+  options.sweepReading.maxLineLength = maxLineLength;
   return options;
 }
 
@@ -198,7 +196,7 @@ TEST_P(LongLines, FailWhereThePlainReadingMeetsThem) {
   for (const ReadMethod method : {ReadMethod::kCopy, ReadMethod::kMap}) {
     for (const unsigned threads : {1u, 3u}) {
       LookupOptions options;
-      options.reading = {method, 1, kLongest};
+      options.setReading({method, 1, kLongest});
       options.bufferSize = 100;
       options.sweepThreads = threads;
       EXPECT_EQ(runFast("CAT", true, dictionary.folder(), options), expected)

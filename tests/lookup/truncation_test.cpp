@@ -88,8 +88,7 @@ TEST_P(CutWhileMapped, IsAnErrorOfThatFile) {
   LineList list;
   testing::RecordingProgress progress;
   LookupOptions options;
-  options.reading.method = ReadMethod::kMap;
-  options.reading.windowSize = GetParam().windowSize;
+  options.setReading({ReadMethod::kMap, GetParam().windowSize});
   options.sweepThreads = GetParam().threads;
   const CutWhenMapped guard(cut);
   EXPECT_IO_ERROR(RunLookup("CAT", GetParam().sweep, dictionary.folder(), list, progress, options),
@@ -227,8 +226,8 @@ TEST(CutWhileMappedStress, LookupsEndWithLinesOrAnErrorOfTheFile) {
     LineList list;
     testing::RecordingProgress progress;
     LookupOptions options;
-    options.reading.method = lookups % 3 == 0 ? ReadMethod::kCopy : ReadMethod::kMap;
-    options.reading.windowSize = lookups % 2 == 0 ? 1 : ReadOptions::kDefaultWindowSize;
+    options.setReading({lookups % 3 == 0 ? ReadMethod::kCopy : ReadMethod::kMap,
+                        lookups % 2 == 0 ? 1 : ReadOptions::kDefaultWindowSize});
     options.sweepThreads = 1 + static_cast<unsigned>(lookups % 2);
     try {
       RunLookup("CAT", true, dictionary.folder(), list, progress, options);
