@@ -101,6 +101,32 @@ void BM_SweepCommonHitsTheCap(benchmark::State& state) {
   lookUp(state, "ER", true, 0);
 }
 
+// The reading paths side by side, in one run: read(2) into a buffer or mapped windows, and the
+// sweep's files one at a time or several at once.
+ReadMethod methodOf(std::int64_t arg) {
+  return arg == 0 ? ReadMethod::kCopy : ReadMethod::kMap;
+}
+void nameReading(benchmark::State& state, ReadMethod method, std::int64_t threads) {
+  state.SetLabel(std::string(method == ReadMethod::kCopy ? "read" : "mmap") +
+                 (threads > 0 ? ", " + std::to_string(threads) + " thread(s)" : ""));
+}
+// Arguments: the method (0 read, 1 mmap), the sweep's threads, the mapped window in KiB.
+void BM_SweepReading(benchmark::State& state) {
+  LookupOptions options;
+  options.sweepReading.method = methodOf(state.range(0));
+  options.sweepThreads = static_cast<unsigned>(state.range(1));
+  options.sweepReading.windowSize = static_cast<std::size_t>(state.range(2)) << 10;
+  nameReading(state, options.sweepReading.method, state.range(1));
+  lookUp(state, "QQQZ", true, sweepBytes(), options);
+}
+// Argument: the method.
+void BM_HeadwordMissReading(benchmark::State& state) {
+  LookupOptions options;
+  options.headwordReading.method = methodOf(state.range(0));
+  nameReading(state, options.headwordReading.method, 0);
+  lookUp(state, bench::kMissingHeadword, false, bytesOf(benchDictionary().filePath('S')), options);
+}
+
 BENCHMARK(BM_HeadwordHitFirstLine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HeadwordHitLastLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeadwordMiss)->Unit(benchmark::kMillisecond);
@@ -110,6 +136,12 @@ BENCHMARK(BM_InflectedMissWithADistantCandidate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SweepFoundNowhere)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SweepRare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SweepCommonHitsTheCap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SweepReading)
+    ->ArgsProduct({{0}, {1, 2}, {1024}})
+    ->ArgsProduct({{1}, {1, 2}, {256, 1024, 4096, 16384}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_HeadwordMissReading)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -29,14 +29,41 @@ constexpr const char* kMessages[] = {"File not found", "Invalid filename", "Too 
 const char* messageOf(IoError::Kind kind) {
   const auto index = static_cast<std::size_t>(kind);
   // A host error is made from its error number, by fromHostError.
-  if (index >= std::size(kMessages)) throw std::logic_error("a host error needs its number");
+  if (kind == IoError::Kind::host) throw std::logic_error("a host error needs its number");
   return kMessages[index];
+}
+
+// The host error that shows one of the program's own refusals, or 0 for the other kinds.
+int hostErrorOf(IoError::Kind kind) {
+  switch (kind) {
+    case IoError::Kind::lineTooLong:
+      return EOVERFLOW;
+    case IoError::Kind::fileTruncated:
+      return EIO;
+    default:
+      return 0;
+  }
 }
 
 }  // namespace
 
 IoError::IoError(Kind kind, std::string path)
-    : std::runtime_error(messageOf(kind)), kind_(kind), path_(std::move(path)) {}
+    : std::runtime_error(hostErrorOf(kind) != 0 ? "I/O error " + std::to_string(hostErrorOf(kind))
+                                                : std::string(messageOf(kind))),
+      kind_(kind),
+      hostError_(hostErrorOf(kind)),
+      path_(std::move(path)) {}
+
+const char* IoError::reason() const {
+  switch (kind_) {
+    case Kind::lineTooLong:
+      return "line too long";
+    case Kind::fileTruncated:
+      return "file truncated while it was read";
+    default:
+      return what();
+  }
+}
 
 IoError::IoError(int hostError, std::string path)
     : std::runtime_error("I/O error " + std::to_string(hostError)),

@@ -12,9 +12,22 @@ namespace zefirano {
 // puts the path before it.
 class IoError : public std::runtime_error {
  public:
-  // What went wrong. Each kind but host has a message of its own; host stands for any other
-  // failure the system reported, shown as "I/O error N" with the system's error number.
-  enum class Kind { fileNotFound, invalidFilename, tooManyOpenFiles, accessDenied, host };
+  // What went wrong. The first four kinds have a message of their own; host stands for any
+  // other failure the system reported, shown as "I/O error N" with the system's error number.
+  // The last two are the program's own refusals, which the table of messages has no text for:
+  // they are shown as the host error nearest to them, and a command line tells them by reason().
+  enum class Kind {
+    fileNotFound,
+    invalidFilename,
+    tooManyOpenFiles,
+    accessDenied,
+    host,
+    // A line longer than the reader takes: "I/O error 75" (EOVERFLOW, which getline gives for
+    // a line that does not fit).
+    lineTooLong,
+    // The file became shorter while it was mapped: "I/O error 5" (EIO, as a failed read).
+    fileTruncated,
+  };
 
   // Makes the error of a kind other than host, about path.
   explicit IoError(Kind kind, std::string path = {});
@@ -25,11 +38,16 @@ class IoError : public std::runtime_error {
 
   Kind kind() const { return kind_; }
 
-  // The system's error number of a host error; 0 for the other kinds.
+  // The system's error number of a host error, or the one shown for a refusal; 0 for the
+  // kinds with a message of their own.
   int hostError() const { return hostError_; }
 
   // The file that failed; empty when the error concerns no single file.
   const std::string& path() const { return path_; }
+
+  // What a command line says after the path: the message, or for the program's own refusals
+  // what was refused ("line too long").
+  const char* reason() const;
 
  private:
   IoError(int hostError, std::string path);

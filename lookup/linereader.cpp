@@ -1,30 +1,58 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lookup/linereader.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "lookup/dictionaryfile.h"
+#include "lookup/ioerror.h"
 
 namespace zefirano {
 
 LineReader::LineReader(DictionaryFile& file, std::vector<char>& buffer)
-    : file_(file), buffer_(buffer) {
-  if (buffer_.empty()) buffer_.resize(kDefaultBufferSize);
-  // A buffer smaller than the default was asked for and is kept as it is.
-  if (file.size() >= kLargeFileSize && buffer_.size() >= kDefaultBufferSize &&
-      buffer_.size() < kLargeBufferSize) {
-    buffer_.resize(kLargeBufferSize);
+    : LineReader(file, buffer, ReadOptions{ReadMethod::kCopy}) {}
+
+LineReader::LineReader(DictionaryFile& file, std::vector<char>& buffer, const ReadOptions& options)
+    : file_(file),
+      buffer_(buffer),
+      mapped_(options.method == ReadMethod::kMap),
+      windowSize_(std::max(options.windowSize, FileMapping::pageSize())),
+      maxLineLength_(options.maxLineLength),
+      fileSize_(file.size()) {
+  const std::size_t page = FileMapping::pageSize();
+  windowSize_ = (windowSize_ + page - 1) / page * page;
+  if (!mapped_) {
+    if (buffer_.empty()) buffer_.resize(kDefaultBufferSize);
+    // A buffer smaller than the default was asked for and is kept as it is.
+    if (file.size() >= kLargeFileSize && buffer_.size() >= kDefaultBufferSize &&
+        buffer_.size() < kLargeBufferSize) {
+      buffer_.resize(kLargeBufferSize);
+    }
+    data_ = buffer_.data();
   }
 }
 
-bool LineReader::fill() {
+bool LineReader::more() {
   if (endOfData_) return false;
+  return mapped_ ? mapMore() : readMore();
+}
+
+bool LineReader::readMore() {
+  const std::size_t unread = end_ - begin_;
+  if (unread == buffer_.size()) {
+    // A line longer than the buffer: growing the buffer would hold the line two or three times
+    // over while it is copied. It is mapped instead, from its start, and so is the rest.
+    fileSize_ = std::max(fileSize_, dataOffset_ + end_);
+    mapped_ = true;
+    return mapMore();
+  }
   if (begin_ > 0) {
-    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
-    end_ -= begin_;
+    std::memmove(buffer_.data(), buffer_.data() + begin_, unread);
+    dataOffset_ += begin_;
+    end_ = unread;
     begin_ = 0;
   }
-  if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
   const std::size_t n = file_.read(buffer_.data() + end_, buffer_.size() - end_);
   if (n == 0) {
     endOfData_ = true;
@@ -34,10 +62,49 @@ bool LineReader::fill() {
   return true;
 }
 
+bool LineReader::mapMore() {
+  // The window at hand has been searched whole: a fault in it spoils what was taken.
+  finish();
+  const std::uint64_t start = dataOffset_ + begin_;  // the first byte not taken
+  if (dataOffset_ + end_ >= fileSize_) {
+    endOfData_ = true;
+    return false;
+  }
+  const std::size_t page = FileMapping::pageSize();
+  const std::uint64_t windowStart = start / page * page;
+  const auto kept = static_cast<std::size_t>(dataOffset_ + end_ - windowStart);
+  // A window at least twice what is kept, so that a long line costs few mappings; no more than
+  // it takes to tell that a line is too long.
+  std::size_t size = std::max(windowSize_, 2 * kept);
+  size = std::min(size, static_cast<std::size_t>(start - windowStart) + maxLineLength_ + page);
+  const std::uint64_t rest = fileSize_ - windowStart;
+  // The last bit of a file goes with the window before it rather than in one of its own.
+  if (rest <= size + windowSize_ / 4) size = static_cast<std::size_t>(rest);
+  if (!mapping_.map(file_.descriptor(), static_cast<off_t>(windowStart), size)) {
+    throw IoError::fromHostError(errno, file_.path());
+  }
+  data_ = mapping_.data();
+  dataOffset_ = windowStart;
+  begin_ = static_cast<std::size_t>(start - windowStart);
+  end_ = size;
+  return true;
+}
+
+void LineReader::finish() const {
+  // The thread's fault flag belongs to the live mapping, which is this reader's.
+  if (mapping_.data() != nullptr && FileMapping::faulted()) {
+    throw IoError(IoError::Kind::fileTruncated, file_.path());
+  }
+}
+
+void LineReader::refuseLongLine() const {
+  throw IoError(IoError::Kind::lineTooLong, file_.path());
+}
+
 bool LineReader::atEnd() {
   if (stoppedAtCtrlZ_) return true;
-  if (begin_ == end_ && !fill()) return true;
-  if (buffer_[begin_] == kCtrlZ) {
+  if (begin_ == end_ && !more()) return true;
+  if (data_[begin_] == kCtrlZ) {
     stoppedAtCtrlZ_ = true;
     return true;
   }
@@ -46,20 +113,23 @@ bool LineReader::atEnd() {
 
 std::string_view LineReader::readLine() {
   if (atEnd()) return {};
-  std::size_t searched = begin_;
+  std::size_t searched = 0;  // from begin_: more() may move the bytes
   for (;;) {
-    const char* data = buffer_.data();
-    const void* lf = std::memchr(data + searched, '\n', end_ - searched);
+    const void* lf = std::memchr(data_ + begin_ + searched, '\n', end_ - begin_ - searched);
     if (lf != nullptr) {
-      const auto stop = static_cast<std::size_t>(static_cast<const char*>(lf) - data);
-      const std::string_view raw(data + begin_, stop - begin_);
+      const auto stop = static_cast<std::size_t>(static_cast<const char*>(lf) - data_);
+      if (stop - begin_ > maxLineLength_) refuseLongLine();
+      const std::string_view raw(data_ + begin_, stop - begin_);
       begin_ = stop + 1;
+      finish();
       return dropCarriageReturns(raw, line_);
     }
-    searched = end_ - begin_;  // where the search goes on once fill() has moved the bytes
-    if (!fill()) {
-      const std::string_view raw(buffer_.data() + begin_, end_ - begin_);
+    searched = end_ - begin_;
+    if (searched > maxLineLength_) refuseLongLine();
+    if (!more()) {
+      const std::string_view raw(data_ + begin_, end_ - begin_);
       begin_ = end_;
+      finish();
       return dropCarriageReturns(raw, line_);
     }
   }
@@ -86,23 +156,38 @@ std::string_view LineReader::takeLines() {
   return lines;
 }
 
+std::size_t LineReader::cutBeforeLongLine(std::size_t stop) const {
+  if (stop - begin_ <= maxLineLength_) return stop;
+  for (std::size_t lineStart = begin_; lineStart < stop;) {
+    const auto* lf =
+        static_cast<const char*>(std::memchr(data_ + lineStart, '\n', stop - lineStart));
+    const auto lineEnd = static_cast<std::size_t>(lf - data_);  // stop ends with an LF
+    if (lineEnd - lineStart > maxLineLength_) {
+      if (lineStart == begin_) refuseLongLine();
+      return lineStart;
+    }
+    lineStart = lineEnd + 1;
+  }
+  return stop;
+}
+
 std::string_view LineReader::takeRawLines() {
   if (atEnd()) return {};
   std::size_t stop = 0;
   for (;;) {
-    const char* data = buffer_.data();
-    const void* lf = ::memrchr(data + begin_, '\n', end_ - begin_);
+    const void* lf = ::memrchr(data_ + begin_, '\n', end_ - begin_);
     if (lf != nullptr) {
-      stop = static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1;
+      stop = cutBeforeLongLine(static_cast<std::size_t>(static_cast<const char*>(lf) - data_) + 1);
       break;
     }
-    // fill() may move the buffered bytes: the end is taken after it.
-    if (!fill()) {
+    if (end_ - begin_ > maxLineLength_) refuseLongLine();
+    // more() may move the bytes: the end is taken after it.
+    if (!more()) {
       stop = end_;
       break;
     }
   }
-  const std::string_view lines(buffer_.data() + begin_, stop - begin_);
+  const std::string_view lines(data_ + begin_, stop - begin_);
   begin_ = stop;
   return lines;
 }

@@ -1,9 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lookup/runlookup.h"
 
+#include <sched.h>
+
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <exception>
+#include <new>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "lookup/dictionaryfile.h"
@@ -58,8 +66,9 @@ std::vector<ScanFilter> filtersFor(const std::vector<std::string_view>& targets)
 // come out of file order, but each target's lines come in order, so that its first entry is
 // the one kept.
 std::size_t findHeadwords(DictionaryFile& file, const std::vector<std::string_view>& targets,
-                          std::vector<char>& buffer, std::string& entry) {
-  LineReader reader(file, buffer);
+                          const ReadOptions& reading, std::vector<char>& buffer,
+                          std::string& entry) {
+  LineReader reader(file, buffer, reading);
   std::size_t best = targets.size();
   scanLines(reader, filtersFor(targets), [&](std::string_view line) {
     const auto [english, italian] = headwordSplit(line);
@@ -72,6 +81,7 @@ std::size_t findHeadwords(DictionaryFile& file, const std::vector<std::string_vi
     }
     return best == 0;
   });
+  reader.finish();
   return best;
 }
 
@@ -79,9 +89,9 @@ std::size_t findHeadwords(DictionaryFile& file, const std::vector<std::string_vi
 // target found. Stops once every target is found, or, once the first target is found, when the
 // first enough targets are.
 void findEveryHeadword(DictionaryFile& file, const std::vector<std::string_view>& targets,
-                       std::vector<char>& buffer, std::vector<std::optional<std::string>>& entries,
-                       std::size_t enough = 0) {
-  LineReader reader(file, buffer);
+                       const ReadOptions& reading, std::vector<char>& buffer,
+                       std::vector<std::optional<std::string>>& entries, std::size_t enough = 0) {
+  LineReader reader(file, buffer, reading);
   std::size_t missing = targets.size();
   std::size_t missingOfEnough = std::min(enough, targets.size());
   if (missing == 0) return;
@@ -96,15 +106,17 @@ void findEveryHeadword(DictionaryFile& file, const std::vector<std::string_view>
     }
     return missing == 0 || (enough > 0 && entries[0] && missingOfEnough == 0);
   });
+  reader.finish();
 }
 
 // Appends the first entry whose English part equals query; returns once it is found.
 void runHeadwordPhase(std::string_view query, const DictionaryFolder& folder,
-                      std::vector<char>& buffer, ResultLines& lines, ProgressSink& progress) {
+                      const ReadOptions& reading, std::vector<char>& buffer, ResultLines& lines,
+                      ProgressSink& progress) {
   // An empty query matches lines whose English part is empty: every line is examined then.
   DictionaryFile file(folder.filePath(query));
   std::string entry;
-  if (findHeadwords(file, {query}, buffer, entry) == 0) {
+  if (findHeadwords(file, {query}, reading, buffer, entry) == 0) {
     lines.add(entry);
     progress.setPosition(0);
   }
@@ -138,8 +150,8 @@ bool openCandidateFile(const DictionaryFolder& folder, unsigned char initial,
 // of its first candidate base form that has one. Each initial's file is read once, in the order
 // of its best target, the query's file first; a file is skipped once a better target is found.
 void runBaseFormPhase(std::string_view query, const std::vector<std::string>& candidates,
-                      const DictionaryFolder& folder, std::vector<char>& buffer, ResultLines& lines,
-                      ProgressSink& progress) {
+                      const DictionaryFolder& folder, const ReadOptions& reading,
+                      std::vector<char>& buffer, ResultLines& lines, ProgressSink& progress) {
   std::vector<std::string_view> targets = {query};
   for (const std::string& candidate : candidates) {
     if (!candidate.empty() && candidate != query) targets.push_back(candidate);
@@ -168,7 +180,7 @@ void runBaseFormPhase(std::string_view query, const std::vector<std::string>& ca
       if (place < best) wanted.push_back(targets[place]);
     }
     std::string entry;
-    const std::size_t found = findHeadwords(*file, wanted, buffer, entry);
+    const std::size_t found = findHeadwords(*file, wanted, reading, buffer, entry);
     if (found < wanted.size()) {
       best = group.places[found];
       bestEntry = std::move(entry);
@@ -185,8 +197,8 @@ void runBaseFormPhase(std::string_view query, const std::vector<std::string>& ca
 // bases' entries in its place. The query's file is read first, for the query and every base of
 // its initial; the other initials' files then only for the bases still wanted.
 void runBaseFormListPhase(std::string_view query, const BaseFormList& list,
-                          const DictionaryFolder& folder, std::vector<char>& buffer,
-                          ResultLines& lines, ProgressSink& progress) {
+                          const DictionaryFolder& folder, const ReadOptions& reading,
+                          std::vector<char>& buffer, ResultLines& lines, ProgressSink& progress) {
   std::vector<std::string_view> targets = {query};
   for (const std::string& base : list.bases) {
     if (!base.empty() && base != query) targets.push_back(base);
@@ -219,7 +231,7 @@ void runBaseFormListPhase(std::string_view query, const BaseFormList& list,
     std::size_t beside = 0;
     while (queryFile && beside < places.size() && places[beside] < besideEnd) ++beside;
     std::vector<std::optional<std::string>> found(wanted.size());
-    findEveryHeadword(*file, wanted, buffer, found, beside);
+    findEveryHeadword(*file, wanted, reading, buffer, found, beside);
     for (std::size_t i = 0; i < wanted.size(); ++i) entries[places[i]] = std::move(found[i]);
     file->close();
   };
@@ -248,34 +260,155 @@ void runBaseFormListPhase(std::string_view query, const BaseFormList& list,
   if (added) progress.setPosition(0);
 }
 
+// The most matches that the line cap lets one file add: the list holds at least the divider
+// when a file begins, and every line appended counts once or more.
+constexpr std::size_t kMostMatchesPerFile = kLineCap + 1;
+
+// What the reading of one file of the sweep gathered.
+struct FileMatches {
+  std::vector<std::string> lines;  // result lines, in the file's order
+  bool firstLineMatches = false;   // lines.front() comes from the file's first line
+  // The error that ended the reading, by where it stands: before any line of the file (the
+  // open, the first line, a file cut short while mapped: none of its lines can be trusted);
+  // after the lines gathered, which counts only when the cap has not ended the reading before
+  // it; at the close, which counts always.
+  std::exception_ptr errorBefore;
+  std::exception_ptr errorAfter;
+  std::exception_ptr errorAtClose;
+};
+
+// Reads the file at path for the sweep, gathering its matches; never throws. Runs on a worker.
+void gatherMatches(std::string_view query, const ScanFilter& filter, const std::string& path,
+                   const ReadOptions& reading, std::vector<char>& buffer, FileMatches& matches) {
+  // Returns true once the file has given all that the cap can take.
+  auto examine = [&](std::string_view line) {
+    const std::string_view english = TextBefore(line, kSeparator);
+    if (CountOccurrences(english, query) > 0) {
+      matches.lines.push_back(joinEntry(english, TextAfter(line, kSeparator)));
+    }
+    return matches.lines.size() >= kMostMatchesPerFile;
+  };
+  std::optional<DictionaryFile> file;
+  try {
+    file.emplace(path);
+  } catch (...) {
+    matches.errorBefore = std::current_exception();
+    return;
+  }
+  bool firstLineRead = false;
+  try {
+    LineReader reader(*file, buffer, reading);
+    // The first line apart: once the list is full, it is the only line of the file that counts.
+    examine(reader.readLine());
+    matches.firstLineMatches = !matches.lines.empty();
+    firstLineRead = true;
+    scanLines(reader, filter, examine);
+    reader.finish();
+  } catch (const IoError& error) {
+    if (!firstLineRead || error.kind() == IoError::Kind::fileTruncated) {
+      matches.lines.clear();
+      matches.errorBefore = std::current_exception();
+    } else {
+      matches.errorAfter = std::current_exception();
+    }
+  } catch (...) {
+    matches.lines.clear();
+    matches.errorBefore = std::current_exception();
+  }
+  try {
+    file->close();
+  } catch (...) {
+    matches.errorAtClose = std::current_exception();
+  }
+}
+
+// Appends what a file of the sweep gathered as if the file were read now, line after line: the
+// cap is tested after each line, so with the list already full only the first line of the file
+// is examined, and appended when it matches. Raises the file's error where the reading meets it.
+void appendMatches(const FileMatches& matches, ResultLines& lines) {
+  if (matches.errorBefore) std::rethrow_exception(matches.errorBefore);
+  if (lines.count() > kLineCap) {
+    if (matches.firstLineMatches) lines.add(matches.lines.front());
+  } else {
+    bool capped = false;
+    for (const std::string& line : matches.lines) {
+      lines.add(line);
+      if (lines.count() > kLineCap) {
+        capped = true;
+        break;
+      }
+    }
+    if (!capped && matches.errorAfter) std::rethrow_exception(matches.errorAfter);
+  }
+  if (matches.errorAtClose) std::rethrow_exception(matches.errorAtClose);
+}
+
+// The processor cores this process may run on.
+unsigned availableCores() {
+  cpu_set_t set;
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 // Appends the sweep's matches in the order of the sweep's files.
-void runSweep(std::string_view query, const DictionaryFolder& folder, std::vector<char>& buffer,
-              ResultLines& lines, ProgressSink& progress) {
+void runSweep(std::string_view query, const DictionaryFolder& folder, const LookupOptions& options,
+              std::vector<char>& buffer, ResultLines& lines, ProgressSink& progress) {
   lines.add(kDivider);
   progress.setPosition(0);
   progress.setMaximum(kSweepProgressMaximum);
   const ScanFilter filter = ScanFilter::containing(query);
-  // Returns true when the reading of the current file ends at this line.
-  auto examine = [&](std::string_view line) {
-    const std::string_view english = TextBefore(line, kSeparator);
-    if (CountOccurrences(english, query) > 0) {
-      lines.add(joinEntry(english, TextAfter(line, kSeparator)));
-    }
-    return lines.count() > kLineCap;
-  };
-  for (unsigned char initial : kSweepInitials) {
-    const std::string path = folder.filePath(initial);
+  constexpr std::size_t kFiles = kSweepInitials.size();
+  std::array<std::string, kFiles> paths;
+  for (std::size_t i = 0; i < kFiles; ++i) paths[i] = folder.filePath(kSweepInitials[i]);
+  std::array<FileMatches, kFiles> matches;
+  auto begin = [&](std::size_t i) {
     progress.setPosition(progress.position() + 1);
-    DictionaryFile file(path);
-    LineReader reader(file, buffer);
-    if (lines.count() > kLineCap) {
-      // The cap is tested after each line: with the list already full, the first line of every
-      // later file is still examined, and appended when it matches.
-      examine(reader.readLine());
-    } else {
-      scanLines(reader, filter, examine);
+    appendMatches(matches[i], lines);
+    matches[i] = FileMatches();  // its lines are no longer needed
+  };
+
+  const unsigned threads = std::min<unsigned>(
+      options.sweepThreads != 0 ? options.sweepThreads : availableCores(), kFiles);
+  std::array<std::atomic<bool>, kFiles> gathered{};
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> stop{false};
+  std::vector<std::jthread> workers;
+  // Declared after the workers, so that it stops them before they are joined: on an error the
+  // workers finish the file at hand and take no other.
+  struct StopWorkers {
+    std::atomic<bool>& stop;
+    ~StopWorkers() { stop = true; }
+  } stopWorkers{stop};
+  if (threads > 1) {
+    auto work = [&] {
+      std::vector<char> ownBuffer;
+      try {
+        if (options.sweepReading.method == ReadMethod::kCopy) ownBuffer.resize(options.bufferSize);
+      } catch (const std::bad_alloc&) {
+        // Left empty: the reader sizes it, and its failure is that of the file at hand.
+      }
+      for (std::size_t i; !stop && (i = next++) < kFiles;) {
+        gatherMatches(query, filter, paths[i], options.sweepReading, ownBuffer, matches[i]);
+        gathered[i].store(true, std::memory_order_release);
+        gathered[i].notify_one();
+      }
+    };
+    try {
+      for (unsigned t = 0; t < threads; ++t) workers.emplace_back(work);
+    } catch (const std::system_error&) {
+      // Fewer workers, or none: the files are read here then.
     }
-    file.close();
+  }
+  if (workers.empty()) {
+    for (std::size_t i = 0; i < kFiles; ++i) {
+      gatherMatches(query, filter, paths[i], options.sweepReading, buffer, matches[i]);
+      begin(i);
+    }
+  } else {
+    for (std::size_t i = 0; i < kFiles; ++i) {
+      gathered[i].wait(false, std::memory_order_acquire);
+      begin(i);
+    }
   }
   lines.sweepEnded();
 }
@@ -297,18 +430,23 @@ void RunLookup(std::string_view query, bool sweep, const DictionaryFolder& folde
                ResultLines& lines, ProgressSink& progress, const LookupOptions& options) {
   lines.clear();
   progress.setPosition(0);
-  std::vector<char> buffer(options.bufferSize == 0 ? LineReader::kDefaultBufferSize
-                                                   : options.bufferSize);
+  LookupOptions adjusted = options;
+  if (adjusted.bufferSize == 0) adjusted.bufferSize = LineReader::kDefaultBufferSize;
+  // The copy method's buffer; mapped reading needs none.
+  const bool copies = options.headwordReading.method == ReadMethod::kCopy ||
+                      options.sweepReading.method == ReadMethod::kCopy;
+  std::vector<char> buffer(copies ? adjusted.bufferSize : 0);
   if (options.baseForms && !query.empty() && options.baseFormList) {
-    runBaseFormListPhase(query, options.baseFormList(query), folder, buffer, lines, progress);
+    runBaseFormListPhase(query, options.baseFormList(query), folder, options.headwordReading,
+                         buffer, lines, progress);
   } else if (options.baseForms && !query.empty()) {
     const std::vector<std::string> candidates =
         options.baseFormCandidates ? options.baseFormCandidates(query) : std::vector<std::string>();
-    runBaseFormPhase(query, candidates, folder, buffer, lines, progress);
+    runBaseFormPhase(query, candidates, folder, options.headwordReading, buffer, lines, progress);
   } else {
-    runHeadwordPhase(query, folder, buffer, lines, progress);
+    runHeadwordPhase(query, folder, options.headwordReading, buffer, lines, progress);
   }
-  if (sweep) runSweep(query, folder, buffer, lines, progress);
+  if (sweep) runSweep(query, folder, adjusted, buffer, lines, progress);
   progress.setPosition(0);
 }
 
@@ -333,7 +471,7 @@ std::vector<bool> HaveEntries(const std::vector<std::string>& headwords,
     std::optional<DictionaryFile> file;
     if (!openCandidateFile(folder, initial, file)) continue;
     std::vector<std::optional<std::string>> found(wanted.size());
-    findEveryHeadword(*file, wanted, buffer, found);
+    findEveryHeadword(*file, wanted, ReadOptions{}, buffer, found);
     file->close();
     for (std::size_t i = 0; i < wanted.size(); ++i) have[places[i]] = found[i].has_value();
   }

@@ -52,14 +52,31 @@ struct LookupOptions {
   // comes first, followed by the entries of the first besideEntry bases; when the query has no
   // entry, the entries of every base (or of the first that has one, without everyBase).
   BaseFormListSource baseFormList;
-  // The size of the read buffer (grown for longer lines).
+  // How the files are read: the method, the mapped window's size and the longest line. Each
+  // phase has the method that measured faster for it: mapping for the headword phase's one
+  // file (about 7 % faster than read(2) on the largest file, in a process of its own),
+  // read(2) for the sweep's files read by several threads at once (see ReadOptions::method).
+  ReadOptions headwordReading{ReadMethod::kMap};
+  ReadOptions sweepReading{ReadMethod::kCopy};
+  // Reads both phases' files alike.
+  void setReading(const ReadOptions& reading) { headwordReading = sweepReading = reading; }
+  // The size of the read buffer of the copy method.
   std::size_t bufferSize = LineReader::kDefaultBufferSize;
+  // How many files the sweep reads at once; 0 for as many as the processor has cores.
+  unsigned sweepThreads = 0;
 };
 
 // Looks query up in folder: empties lines, appends the first entry whose English part equals
 // the query, then, when sweep is set, the divider and every entry of the sweep's 38 files whose
 // English part contains the query. Throws IoError when a file operation fails; what was
 // appended before stays.
+//
+// The sweep reads its files on worker threads, several at once, each worker gathering the
+// matches of one file at a time (no more than the line cap can take). The calling thread alone
+// touches lines and progress: it takes the files' matches in the order of the list, advancing
+// the progress and applying the line cap as it appends them, and raises the error of the first
+// file in the list that failed. A later file may have been read by then, but nothing of it is
+// shown.
 //
 // With options.baseForms, when no entry equals the query, the first of its candidate base forms
 // that has an entry gives the first line instead (the first entry equal to it, as stored). The

@@ -58,11 +58,12 @@ class PrintedLines : public zefirano::ResultLines {
   void add(std::string_view line) override {
     ++count_;
     if (line != zefirano::kDivider) ++entries_;
-    std::string text = zefirano::utf8FromWindows1252(line);
-    text += '\n';
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() && writeError_ == 0) {
-      writeError_ = errno != 0 ? errno : EIO;
+    // Converted piece by piece: a line of many megabytes is not held twice more.
+    constexpr std::size_t kPiece = 64 * 1024;
+    for (std::size_t at = 0; at < line.size(); at += kPiece) {
+      write(zefirano::utf8FromWindows1252(line.substr(at, kPiece)));
     }
+    write("\n");
   }
   int count() const override { return count_; }
   int entries() const { return entries_; }
@@ -77,6 +78,12 @@ class PrintedLines : public zefirano::ResultLines {
   }
 
  private:
+  void write(std::string_view text) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() && writeError_ == 0) {
+      writeError_ = errno != 0 ? errno : EIO;
+    }
+  }
+
   int count_ = 0;
   int entries_ = 0;
   int writeError_ = 0;
@@ -99,7 +106,9 @@ int usageError(const std::string& message) {
 // The text of an error on standard error: the file that failed, when there is one, and why.
 std::string describe(const std::exception& error) {
   const auto* ioError = dynamic_cast<const zefirano::IoError*>(&error);
-  if (ioError != nullptr && !ioError->path().empty()) return ioError->path() + ": " + error.what();
+  if (ioError != nullptr && !ioError->path().empty()) {
+    return ioError->path() + ": " + ioError->reason();
+  }
   return error.what();
 }
 

@@ -316,6 +316,24 @@ class MainWindowTest : public QObject {
     QCOMPARE(named<TextPane>("Memo1")->toPlainText(), QString("CAT == GATTO"));
   }
 
+  // A line longer than the reader takes (64 MiB) is refused with the table's message for any
+  // other error, here as a hole of 64 MiB and a byte that costs no disk.
+  void lineTooLongIsAnIoError() {
+    const std::string path = zefirano::programFolder() + "dizionari/ei_Q.txt";
+    std::ofstream(path, std::ios::binary) << "QUIET == ";
+    std::filesystem::resize_file(path, (std::uintmax_t{64} << 20) + 1);
+    named<QAction>("Cercaanchelaformabase1")->setChecked(false);
+    named<TextPane>("Memo2")->setPlainText("quiet");
+    named<TextPane>("Memo2")->selectAll();
+    ModalBox box;
+    box.closeWhenShown();
+    QTest::keyClick(named<TextPane>("Memo2"), Qt::Key_F2);
+    std::ofstream(path, std::ios::binary | std::ios::trunc).flush();
+    QVERIFY(box.seen);
+    QCOMPARE(box.text, QString("I/O error 75."));
+    QCOMPARE(named<TextPane>("Memo1")->toPlainText(), QString());
+  }
+
   // The command that ran the lookup shows its error itself: nothing leaves the slot, also when
   // the command is run from code with no event being dispatched.
   void lookupErrorIsShownByTheCommand_data() {

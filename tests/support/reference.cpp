@@ -6,19 +6,26 @@ namespace {
 
 const std::string kSep = " == ";
 
+struct Stop {
+  std::string message;
+};
+
 // A file read the plain way: one byte at a time.
 class PlainFile {
  public:
-  explicit PlainFile(const std::string& bytes) : bytes_(bytes) {}
+  PlainFile(const std::string& bytes, std::size_t maxLineLength)
+      : bytes_(bytes), maxLineLength_(maxLineLength) {}
 
   bool atEnd() const { return pos_ >= bytes_.size() || bytes_[pos_] == '\x1A'; }
 
   std::string readLine() {
     std::string line;
     if (atEnd()) return line;
+    std::size_t length = 0;  // the line's bytes, CRs included
     while (pos_ < bytes_.size()) {
       const char c = bytes_[pos_++];
       if (c == '\n') break;
+      if (++length > maxLineLength_) throw Stop{"I/O error 75"};
       if (c == '\r') continue;  // before an LF it belongs to the terminator; otherwise dropped
       line += c;
     }
@@ -27,6 +34,7 @@ class PlainFile {
 
  private:
   const std::string& bytes_;
+  std::size_t maxLineLength_;
   std::size_t pos_ = 0;
 };
 
@@ -50,10 +58,6 @@ struct Pane {
     for (const std::string& line : lines) n += displayedLines(line, wrapWidth);
     return n;
   }
-};
-
-struct Stop {
-  std::string message;
 };
 
 const std::string& openFile(const Files& files, const std::string& name) {
@@ -93,16 +97,23 @@ int displayedLines(const std::string& line, int width) {
                           static_cast<std::size_t>(width));
 }
 
-std::vector<std::string> readLines(const std::string& bytes) {
-  PlainFile file(bytes);
+std::vector<std::string> readLines(const std::string& bytes, std::size_t maxLineLength,
+                                   bool* tooLong) {
+  PlainFile file(bytes, maxLineLength);
   std::vector<std::string> lines;
-  do {
-    lines.push_back(file.readLine());
-  } while (!file.atEnd());
+  if (tooLong != nullptr) *tooLong = false;
+  try {
+    do {
+      lines.push_back(file.readLine());
+    } while (!file.atEnd());
+  } catch (const Stop&) {
+    if (tooLong != nullptr) *tooLong = true;
+  }
   return lines;
 }
 
-Outcome runLookup(const std::string& query, bool sweep, const Files& files, int wrapWidth) {
+Outcome runLookup(const std::string& query, bool sweep, const Files& files, int wrapWidth,
+                  std::size_t maxLineLength) {
   Outcome outcome;
   Pane pane{{}, wrapWidth};
   int position = 0;
@@ -118,7 +129,7 @@ Outcome runLookup(const std::string& query, bool sweep, const Files& files, int 
     if (!query.empty() && static_cast<unsigned char>(query[0]) >= 0x80) {
       name = fileName(static_cast<unsigned char>(query[0]));
     }
-    PlainFile headwordFile(openFile(files, name));
+    PlainFile headwordFile(openFile(files, name), maxLineLength);
     bool found = false;
     for (;;) {
       const std::string line = headwordFile.readLine();
@@ -149,7 +160,7 @@ Outcome runLookup(const std::string& query, bool sweep, const Files& files, int 
       for (char c = 'A'; c <= 'Z'; ++c) initials.push_back(static_cast<unsigned char>(c));
       for (unsigned char initial : initials) {
         setPosition(position + 1);
-        PlainFile file(openFile(files, fileName(initial)));
+        PlainFile file(openFile(files, fileName(initial)), maxLineLength);
         for (;;) {
           const std::string line = file.readLine();
           const std::size_t p = firstPosition(line, kSep);

@@ -356,3 +356,69 @@ TEST(LookupCommandFolder, ProgramFolderComesFromTheExecutable) {
 
 }  // namespace
 }  // namespace zefirano
+
+namespace zefirano {
+namespace {
+
+// Makes a file of size bytes that starts with start and goes on with NUL bytes, without writing
+// them: a hole, which costs no disk.
+std::string sparseFile(const testing::TempFolder& temp, const std::string& name,
+                       const std::string& start, off_t size) {
+  const std::string path = temp.write(name, start);
+  EXPECT_EQ(::truncate(path.c_str(), size), 0) << path;
+  return path;
+}
+
+struct LongLineCase {
+  const char* name;
+  off_t size;  // ei_C.txt: "CAT == " and NUL bytes up to this size, one single line
+  bool sweep;  // the long line in ei_É.txt instead, met by the sweep
+  int exitStatus;
+  const char* err;  // after "zefirano-lookup: " and the file's path; empty for none
+};
+
+class LookupCommandLongLines : public ::testing::TestWithParam<LongLineCase> {};
+
+// Read whole, a line costs some times its length: under a limit of 400 MB of address space the
+// lookup reads a 31.9 MB line and refuses longer ones than 64 MiB by name, with no failure to
+// allocate.
+TEST_P(LookupCommandLongLines, AreReadOrRefusedWithinAMemoryLimit) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+#endif
+  if (::access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "no prlimit";
+  testing::TempFolder temp;
+  const std::string folder = temp.makeFolder("d");
+  const std::string longFile =
+      sparseFile(temp, GetParam().sweep ? "d/ei_\xC3\x89.txt" : "d/ei_C.txt",
+                 GetParam().sweep ? "\xC9"
+                                    "CAT == "
+                                  : "CAT == ",
+                 GetParam().size);
+  if (GetParam().sweep) temp.write("d/ei_C.txt", "CAT == GATTO\n");
+  std::vector<std::string> args = {"--as=400000000", lookupProgram(), "-d", folder, "cat"};
+  if (GetParam().sweep) args.insert(args.begin() + 2, "--sweep");
+  const testing::ProcessResult result = runProcess("/usr/bin/prlimit", args);
+  EXPECT_EQ(result.exitStatus, GetParam().exitStatus) << result.err;
+  const std::string err = GetParam().err;
+  EXPECT_EQ(result.err, err.empty() ? "" : "zefirano-lookup: " + longFile + ": " + err + "\n");
+  if (GetParam().exitStatus == 0) {
+    EXPECT_EQ(result.out.size(), static_cast<std::size_t>(GetParam().size) + 1);
+    EXPECT_TRUE(result.out.starts_with("CAT == "));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LookupCommandLongLines,
+    ::testing::Values(
+        LongLineCase{"LineOf32MegabytesIsFound", 31'900'000, false, 0, ""},
+        LongLineCase{"LongestLineIsFound", off_t{64} << 20, false, 0, ""},
+        LongLineCase{"LongerLineIsRefused", (off_t{64} << 20) + 1, false, 2, "line too long"},
+        LongLineCase{"LineOf200MegabytesIsRefused", 200'000'000, false, 2, "line too long"},
+        LongLineCase{"LineOf4GigabytesIsRefused", off_t{4} << 30, false, 2, "line too long"},
+        LongLineCase{"LineOf4GigabytesIsRefusedByTheSweep", off_t{4} << 30, true, 2,
+                     "line too long"}),
+    testing::CaseName());
+
+}  // namespace
+}  // namespace zefirano
