@@ -76,8 +76,8 @@ bool isLetter(char32_t c) {
          c == U'Š' || c == U'š' || c == U'Ž' || c == U'ž' || c == U'Ÿ';
 }
 
-// The words of a text as the spelling check takes them: runs of letters, an apostrophe inside a
-// word or at its end kept (all'estero, un po'), the typographic ’ written as '.
+// The words of a text as the spelling check takes them: runs of letters. An apostrophe ends a
+// word, as Hunspell's own tokenizer has it: all'estero is "all" and "estero".
 std::vector<std::string> wordsOf(std::string_view utf8) {
   std::vector<std::string> words;
   std::string word;
@@ -87,8 +87,6 @@ std::vector<std::string> wordsOf(std::string_view utf8) {
     if (!nextUtf8Character(utf8, i, c)) break;
     if (isLetter(c)) {
       word.append(utf8.substr(at, i - at));
-    } else if ((c == U'\'' || c == U'’') && !word.empty() && word.back() != '\'') {
-      word += '\'';
     } else if (!word.empty()) {
       words.push_back(word);
       word.clear();
@@ -113,16 +111,6 @@ std::string summary(const std::vector<std::string>& problems) {
   return text.str();
 }
 
-// The sense without its labels "(pass. di feel)", which name an English verb.
-std::string withoutPastLabels(std::string sense) {
-  constexpr std::string_view kLabel = "(pass. di ";
-  for (std::size_t at; (at = sense.find(kLabel)) != std::string::npos;) {
-    const std::size_t close = sense.find(')', at);
-    sense.replace(at, close == std::string::npos ? std::string::npos : close + 1 - at, " ");
-  }
-  return sense;
-}
-
 // A headword: capitals, digits, and inside it blanks, apostrophes, hyphens and full stops.
 bool isHeadword(const std::string& headword) {
   const auto letterOrDigit = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
@@ -133,19 +121,6 @@ bool isHeadword(const std::string& headword) {
   return std::all_of(headword.begin(), headword.end(), [&](char c) {
     return letterOrDigit(c) || c == ' ' || c == '\'' || c == '-' || c == '.';
   });
-}
-
-// Whether Hunspell knows a word; an elided word it does not know as a whole (senz'ossa,
-// bell'e) is taken in its parts, the first with its apostrophe or without it.
-bool spelt(Hunspell& hunspell, const std::string& word) {
-  if (hunspell.spell(word)) return true;
-  const std::size_t apostrophe = word.find('\'');
-  if (apostrophe == std::string::npos || apostrophe + 1 >= word.size()) return false;
-  const std::string first = word.substr(0, apostrophe + 1);
-  const bool firstKnown =
-      hunspell.spell(first) || hunspell.spell(first.substr(0, apostrophe)) ||
-      hunspell.spell(first.substr(0, apostrophe) + "a") || hunspell.spell(first.substr(0, apostrophe) + "o");
-  return firstKnown && spelt(hunspell, word.substr(apostrophe + 1));
 }
 
 class EntriesTest : public ::testing::Test {
@@ -291,20 +266,20 @@ TEST_F(EntriesTest, ItalianIsSpeltAsHunspellSpellsIt) {
   for (const Line* entry : all) {
     const Line& line = *entry;
     for (const std::string& sense : line.senses) {
-      for (const std::string& word : wordsOf(withoutPastLabels(sense))) {
+      for (const std::string& word : wordsOf(sense)) {
         if (allowed.count(word) > 0) {
           used.insert(word);
           continue;
         }
         if (!checked.insert(word).second) continue;
-        if (!spelt(*italian, word)) problems.push_back(line.place() + ": " + word);
+        if (!italian->spell(word)) problems.push_back(line.place() + ": " + word);
       }
     }
   }
   // The allow-list stays honest: no word Hunspell knows, none that no entry uses.
   for (const std::string& word : allowed) {
     if (used.count(word) == 0) problems.push_back("allow-italian.txt: '" + word + "' is unused");
-    else if (spelt(*italian, word)) problems.push_back("allow-italian.txt: '" + word + "' is known");
+    else if (italian->spell(word)) problems.push_back("allow-italian.txt: '" + word + "' is known");
   }
   EXPECT_TRUE(problems.empty()) << summary(problems);
 }
@@ -340,7 +315,17 @@ TEST_F(EntriesTest, HeadwordsAreEnglish) {
     std::string lemma = lowerAscii(line.headword);
     std::replace(lemma.begin(), lemma.end(), ' ', '_');
     if (lemmas.count(lemma) > 0) continue;
-    const std::vector<std::string> words = wordsOf(line.headword);
+    // English words keep their apostrophes (AREN'T); blanks, hyphens and full stops part them.
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : line.headword + ' ') {
+      if (c == ' ' || c == '-' || c == '.') {
+        if (!word.empty()) words.push_back(word);
+        word.clear();
+      } else {
+        word += c;
+      }
+    }
     if (words.empty() || !std::all_of(words.begin(), words.end(), known)) {
       problems.push_back(line.place() + ": " + line.headword);
     }
