@@ -8,6 +8,7 @@
 #include "importer/importerror.h"
 #include "importer/outputfile.h"
 #include "lookup/dictionaryfolder.h"
+#include "query/cleanquery.h"
 #include "query/selectionquery.h"
 #include "text/stringroutines.h"
 #include "text/windows1252.h"
@@ -140,28 +141,6 @@ void DictionaryBuilder::applyCorrections(const std::vector<Correction>& correcti
   }
 }
 
-namespace {
-
-// A byte of Windows-1252 text in lower case, for comparing items ignoring case.
-char lowerCase(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  if ((byte >= 'A' && byte <= 'Z') || (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7)) {
-    return static_cast<char>(byte + 0x20);
-  }
-  switch (byte) {
-    case 0x8A:  // Š
-    case 0x8C:  // Œ
-    case 0x8E:  // Ž
-      return static_cast<char>(byte + 0x10);
-    case 0x9F:  // Ÿ
-      return static_cast<char>(0xFF);
-    default:
-      return c;
-  }
-}
-
-}  // namespace
-
 void DictionaryBuilder::writeLine(const std::string& english, const Senses& senses,
                                   std::string& line) {
   std::vector<const Sense*> ordered;
@@ -175,16 +154,14 @@ void DictionaryBuilder::writeLine(const std::string& english, const Senses& sens
   const std::size_t start = line.size();
   std::unordered_set<std::string> seen;
   std::string kept;
-  std::string key;
   for (const Sense* sense : ordered) {
     kept.clear();
     std::string_view rest = sense->text;
     for (;;) {
       const std::size_t comma = rest.find(", ");
       const std::string_view item = Trim(rest.substr(0, comma), kDictdBlanks);
-      key.assign(item);
-      for (char& c : key) c = lowerCase(c);
-      if (!item.empty() && seen.insert(key).second) {
+      // Compared in capitals, so that case makes no difference.
+      if (!item.empty() && seen.insert(upperCaseLetters(item)).second) {
         if (!kept.empty()) kept += ", ";
         kept += item;
       }
