@@ -68,7 +68,8 @@ void showMessage(QWidget* parent, const QString& message) {
 }
 
 void showLookupError(const std::exception& error, QWidget* parent) {
-  if (const auto* ioError = dynamic_cast<const IoError*>(&error); ioError && !ioError->path().empty()) {
+  if (const auto* ioError = dynamic_cast<const IoError*>(&error);
+      ioError && !ioError->path().empty()) {
     cli::printError(cli::kLauncherProgram, ioError->path() + ": " + error.what());
   }
   showErrorBox(QString::fromUtf8(error.what()), parent);

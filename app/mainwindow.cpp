@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/mainwindow.h"
 
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -20,8 +22,6 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QThread>
-
-#include <sys/stat.h>
 
 #include "app/accessibility.h"
 #include "app/appicon.h"
@@ -281,8 +281,8 @@ void MainWindow::createPopupMenu() {
                          Qt::Key_F3, &MainWindow::pasteIntoSourcePane);
   copyAction_ = addItem("Copiainmemoria1", QStringLiteral("&Copia in memoria"), Qt::Key_F4,
                         &MainWindow::copyResults);
-  speakAction_ = addItem("Ascoltalapronuncia1", QStringLiteral("&Ascolta la pronuncia"),
-                         Qt::Key_F5, &MainWindow::speak);
+  speakAction_ = addItem("Ascoltalapronuncia1", QStringLiteral("&Ascolta la pronuncia"), Qt::Key_F5,
+                         &MainWindow::speak);
 
   // Shift+F10 opens the popup menu as the Menu key does.
   contextMenuAction_ = new QAction(this);
@@ -426,9 +426,8 @@ void MainWindow::showMiss(const std::string& query) {
   }
   const zefirano::DictionaryFolder folder = dictionaryFolder();
   SuggestionWorker* worker = suggestionWorker_;
-  QMetaObject::invokeMethod(worker, [worker, request, query, folder] {
-    worker->suggest(request, query, folder);
-  });
+  QMetaObject::invokeMethod(
+      worker, [worker, request, query, folder] { worker->suggest(request, query, folder); });
 }
 
 void MainWindow::hideMiss() {

@@ -5,9 +5,9 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
-#include <optional>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "app/paneadapters.h"

@@ -59,9 +59,9 @@ void MissRow::showMiss(const QString& query) {
 
 void MissRow::showSuggestions(const QStringList& words) {
   const int shown = static_cast<int>(std::min<qsizetype>(words.size(), kMaxSuggestions));
-  message_->setText(shown > 0 ? QStringLiteral("«%1»: nessuna voce. Forse cercavi:").arg(query_)
-                              : QStringLiteral("«%1»: nessuna voce, nessun suggerimento.")
-                                    .arg(query_));
+  message_->setText(shown > 0
+                        ? QStringLiteral("«%1»: nessuna voce. Forse cercavi:").arg(query_)
+                        : QStringLiteral("«%1»: nessuna voce, nessun suggerimento.").arg(query_));
   for (int i = 0; i < kMaxSuggestions; ++i) {
     QPushButton* button = buttons_[static_cast<std::size_t>(i)];
     if (i < shown) {

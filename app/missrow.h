@@ -33,7 +33,9 @@ class MissRow : public QFrame {
   QStringList suggestions() const;
 
   // The button of the index-th suggestion.
-  QPushButton* suggestionButton(int index) const { return buttons_[static_cast<std::size_t>(index)]; }
+  QPushButton* suggestionButton(int index) const {
+    return buttons_[static_cast<std::size_t>(index)];
+  }
 
   // The text of the message (the miss, and whether suggestions follow).
   QString message() const;

@@ -9,7 +9,7 @@ namespace {
 // True when the sorted lines of list (each ended by a line feed) hold word: a binary search
 // over byte offsets, each probe widened to the line around it.
 bool holds(std::string_view list, std::string_view word) {
-  std::size_t low = 0;            // the start of a line
+  std::size_t low = 0;             // the start of a line
   std::size_t high = list.size();  // the start of a line, or the end
   while (low < high) {
     const std::size_t middle = low + (high - low) / 2;

@@ -25,12 +25,11 @@ struct ImportCounts {
   std::size_t dropped = 0;         // characters outside Windows-1252 left out
   std::size_t skippedEntries = 0;  // entries with no English part or no usable initial
   // With corrections: the headwords of the dictd dictionaries that no supplement has.
-  std::size_t reviewedKept = 0;     // kept as they came
+  std::size_t reviewedKept = 0;      // kept as they came
   std::size_t reviewedReplaced = 0;  // replaced by their corrected line
   std::size_t reviewedDropped = 0;   // left out on review
   std::size_t unreviewed = 0;        // left out, as no correction names them
 };
-
 
 // The longest line written: the senses of a longer merged line past it are left out.
 inline constexpr std::size_t kMaxMergedLine = 64 * 1024;

@@ -63,8 +63,8 @@ OutputFolder::OutputFolder(const std::string& path, const std::function<void()>&
   temporaryPrefix_ += kTemporaryMark;
 
   // The folders on the way that do not exist yet, deepest first: a failed import removes them.
-  for (std::filesystem::path folder = parentPath_; !folder.empty() && folder != folder.parent_path();
-       folder = folder.parent_path()) {
+  for (std::filesystem::path folder = parentPath_;
+       !folder.empty() && folder != folder.parent_path(); folder = folder.parent_path()) {
     struct stat folderStatus {};
     if (::lstat(folder.c_str(), &folderStatus) == 0 || errno != ENOENT) break;
     createdFolders_.push_back(folder.string());

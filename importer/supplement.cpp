@@ -124,8 +124,8 @@ void readCorrections(const std::string& path,
       const bool drop = line[0] == '-';
       std::string_view english = line.substr(2);
       const std::size_t reason = english.find(" # ");
-      if (drop && (reason == std::string_view::npos ||
-                   Trim(english.substr(reason + 3), kBlanks).empty())) {
+      if (drop &&
+          (reason == std::string_view::npos || Trim(english.substr(reason + 3), kBlanks).empty())) {
         throw ImportError("a dropped line needs its reason after \" # \"");
       }
       english = Trim(english.substr(0, reason), kBlanks);

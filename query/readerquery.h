@@ -10,8 +10,9 @@ namespace zefirano {
 // Cleans a selection (Windows-1252 bytes) as CleanQuery does, and more: one set of edge
 // characters goes at both ends: quotes, brackets and punctuation ("We, (see, 'cause, «word),
 // the ellipsis and the dashes (houses…, —cat), the symbols no English headword begins or ends
-// with ($100, *cat*, _cat_, /cat/); line breaks, tabs and no-break spaces go like blanks, and the typographic apostrophe (0x92) becomes ' so that a
-// word copied from a web page (don’t) reaches the dictionary as DON'T. Letters a-z in capitals.
+// with ($100, *cat*, _cat_, /cat/); line breaks, tabs and no-break spaces go like blanks, and the
+// typographic apostrophe (0x92) becomes ' so that a word copied from a web page (don’t) reaches the
+// dictionary as DON'T. Letters a-z in capitals.
 std::string CleanReaderQuery(std::string_view selection);
 
 // Returns text with its accented Latin letters as their base letters (CAFÉ: CAFE, NAÏVE: NAIVE,

@@ -12,6 +12,8 @@ APP_PACKAGES=(qt6-base-dev qt6-wayland fonts-liberation2 xdg-utils)
 TEST_PACKAGES=(xvfb xauth openbox xdotool xclip imagemagick hyperfine time weston python3
   appstream desktop-file-utils mandoc librsvg2-bin dpkg-dev file lintian
   hunspell-it at-spi2-core python3-pyatspi dbus)
+# The formatter, pinned by version: another version formats some constructs differently.
+CLANG_FORMAT=clang-format-14
 # What scripts/package needs besides the build's packages.
 PACKAGE_PACKAGES=(dpkg-dev file lintian)
 

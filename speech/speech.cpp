@@ -32,8 +32,8 @@ Speech SynthesizeSpeech(std::string_view text) {
   if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return speech;
   const std::lock_guard lock(synthesisMutex);
   if (sampleRate <= 0) {
-    sampleRate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr,
-                                   espeakINITIALIZE_DONT_EXIT);
+    sampleRate =
+        espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
     if (sampleRate <= 0) throw std::runtime_error("Sintesi vocale non disponibile");
     espeak_SetSynthCallback(collect);
     if (espeak_SetVoiceByName("en") != EE_OK) {

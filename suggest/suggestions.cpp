@@ -17,8 +17,8 @@ std::string spellingOf(std::string_view query) {
   std::string text(query);
   for (std::size_t i = 1; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
-    const bool capital = (byte >= 'A' && byte <= 'Z') ||
-                         (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7);
+    const bool capital =
+        (byte >= 'A' && byte <= 'Z') || (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7);
     if (capital && text[i - 1] != ' ') text[i] = static_cast<char>(byte + 0x20);
   }
   return utf8FromWindows1252(text);
@@ -71,8 +71,7 @@ std::vector<std::string> NearestHeadwords(std::string_view query, const Dictiona
     const std::size_t distance = EditDistance(query, english, limit);
     if (distance == 0 || distance > limit) return false;
     std::vector<std::string>& found = byDistance[distance];
-    if (found.size() < count &&
-        std::find(found.begin(), found.end(), english) == found.end()) {
+    if (found.size() < count && std::find(found.begin(), found.end(), english) == found.end()) {
       found.emplace_back(english);
     }
     // Nothing can come nearer than count headwords at distance 1.
@@ -102,8 +101,9 @@ std::vector<std::string> SuggestHeadwords(std::string_view query, const Dictiona
       if (blank > start) words.emplace_back(query.substr(start, blank - start));
       start = blank + 1;
     }
-    std::stable_sort(words.begin(), words.end(),
-                     [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    std::stable_sort(words.begin(), words.end(), [](const std::string& a, const std::string& b) {
+      return a.size() > b.size();
+    });
     for (std::string& word : words) addOnce(candidates, std::move(word), query);
   }
   std::vector<std::string> suggestions;

@@ -2,6 +2,8 @@
 // The window driven as a user drives it, under the offscreen platform.
 #include "app/mainwindow.h"
 
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
@@ -19,15 +21,12 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -633,8 +632,8 @@ class MainWindowTest : public QObject {
     QTemporaryDir folder;
     const std::string head = "LONG == ";
     const std::string line = head + std::string(std::size_t(length) - head.size(), 'x');
-    std::ofstream(folder.filePath("ei_L.txt").toStdString(), std::ios::binary)
-        << "LONE == SOLO\r\n" << line << "\r\n";
+    std::ofstream(folder.filePath("ei_L.txt").toStdString(), std::ios::binary) << "LONE == SOLO\r\n"
+                                                                               << line << "\r\n";
     form_->setDictionaryFolder(folder.path().toStdString());
     named<TextPane>("Memo2")->setPlainText("long");
     named<TextPane>("Memo2")->selectAll();
@@ -1022,8 +1021,8 @@ class MainWindowTest : public QObject {
 
   // Every visible control has a name and a description in Italian; hidden ones take no focus.
   void everyVisibleControlIsNamedForAssistiveTechnologies() {
-    const char* const visible[] = {"NoBDEResizerPanel1", "GroupBox1", "Label1",   "Label2",
-                                   "RzURLLabel1",        "Memo1",     "Memo2",    "CheckBox1",
+    const char* const visible[] = {"NoBDEResizerPanel1", "GroupBox1", "Label1",  "Label2",
+                                   "RzURLLabel1",        "Memo1",     "Memo2",   "CheckBox1",
                                    "ProgressBar1",       "RzButton1", "RzPanel1"};
     QSet<QString> names;
     for (const char* name : visible) {

@@ -65,7 +65,8 @@ TEST(ChannelClaim, TheSocketOfAWindowThatCrashedIsReplaced) {
 
 TEST(ChannelClaim, ASocketThatCannotBeMadeIsToldWithItsPath) {
   testing::TempFolder folder;
-  const std::string blocked = folder.makeFolder("s");  // a folder of the user's where the socket goes
+  const std::string blocked =
+      folder.makeFolder("s");  // a folder of the user's where the socket goes
   folder.write("s/x", "");
   ChannelClaim inTheWay(blocked);
   EXPECT_EQ(inTheWay.outcome(), ChannelClaim::Outcome::failed);

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "channel/channelsocket.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -128,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                        ::chmod(folder.c_str(), 0755);
                        return folder;
                      }},
-        FallbackCase{"AFile", [](const testing::TempFolder& root) { return root.write("run", ""); }},
+        FallbackCase{"AFile",
+                     [](const testing::TempFolder& root) { return root.write("run", ""); }},
         FallbackCase{"TooLongForASocket",
                      [](const testing::TempFolder& root) {
                        return privateFolder(root, std::string(100, 'r'));
@@ -165,8 +166,8 @@ TEST_P(ChannelPlaceAttack, IsRefusedWithTheFolderNamed) {
   }
   const ChannelPlace place = channelPlace(session("", root.path()));
   EXPECT_EQ(place.path, "");
-  EXPECT_TRUE(place.problem.starts_with(own + ": not a private folder of this user (" +
-                                        GetParam().problem))
+  EXPECT_TRUE(
+      place.problem.starts_with(own + ": not a private folder of this user (" + GetParam().problem))
       << place.problem;
 }
 

@@ -3,12 +3,12 @@
 // spelt as the Italian Hunspell dictionary spells it, its English headwords real English, and
 // every word of its list covered. Words a dictionary lacks stand in an allow-list with a reason.
 #include <gtest/gtest.h>
-#include <hunspell/hunspell.hxx>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <hunspell/hunspell.hxx>
 #include <map>
 #include <memory>
 #include <set>
@@ -113,7 +113,9 @@ std::string summary(const std::vector<std::string>& problems) {
 
 // A headword: capitals, digits, and inside it blanks, apostrophes, hyphens and full stops.
 bool isHeadword(const std::string& headword) {
-  const auto letterOrDigit = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
+  const auto letterOrDigit = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  };
   if (headword.empty() || !letterOrDigit(headword.front())) return false;
   if (headword.find("  ") != std::string::npos) return false;
   const char last = headword.back();
@@ -198,7 +200,8 @@ class EntriesTest : public ::testing::Test {
   }
 
   static std::unique_ptr<Hunspell> hunspell(const std::string& language) {
-    const fs::path base = fs::path(environment("ZEFIRANO_HUNSPELL", "/usr/share/hunspell")) / language;
+    const fs::path base =
+        fs::path(environment("ZEFIRANO_HUNSPELL", "/usr/share/hunspell")) / language;
     const std::string aff = base.string() + ".aff";
     const std::string dic = base.string() + ".dic";
     if (!fs::exists(aff) || !fs::exists(dic)) return nullptr;
@@ -228,7 +231,8 @@ TEST_F(EntriesTest, EveryLineIsWellFormedAndInItsPlace) {
     if (const auto [at, fresh] = seen.emplace(line.headword, line.place()); !fresh) {
       problems.push_back(line.place() + ": " + line.headword + " also at " + at->second);
     }
-    if (previous != nullptr && previous->file == line.file && !(previous->headword < line.headword)) {
+    if (previous != nullptr && previous->file == line.file &&
+        !(previous->headword < line.headword)) {
       problems.push_back(line.place() + ": " + line.headword + " out of order after " +
                          previous->headword);
     }
@@ -278,8 +282,10 @@ TEST_F(EntriesTest, ItalianIsSpeltAsHunspellSpellsIt) {
   }
   // The allow-list stays honest: no word Hunspell knows, none that no entry uses.
   for (const std::string& word : allowed) {
-    if (used.count(word) == 0) problems.push_back("allow-italian.txt: '" + word + "' is unused");
-    else if (italian->spell(word)) problems.push_back("allow-italian.txt: '" + word + "' is known");
+    if (used.count(word) == 0)
+      problems.push_back("allow-italian.txt: '" + word + "' is unused");
+    else if (italian->spell(word))
+      problems.push_back("allow-italian.txt: '" + word + "' is known");
   }
   EXPECT_TRUE(problems.empty()) << summary(problems);
 }
@@ -288,7 +294,8 @@ TEST_F(EntriesTest, HeadwordsAreEnglish) {
   const std::unique_ptr<Hunspell> american = hunspell("en_US");
   const std::unique_ptr<Hunspell> british = hunspell("en_GB");
   if (!american || !british) {
-    GTEST_SKIP() << "the English Hunspell dictionaries (hunspell-en-us, hunspell-en-gb) are missing";
+    GTEST_SKIP()
+        << "the English Hunspell dictionaries (hunspell-en-us, hunspell-en-gb) are missing";
   }
   std::vector<std::string> problems;
   const std::set<std::string> allowed = readAllowList(folder_ / "allow-english.txt", problems);
@@ -375,10 +382,20 @@ TEST_F(EntriesTest, CommonWordsLeadWithTheirMainSense) {
     const char* first;
   };
   const Case cases[] = {
-      {"THE", "il"},       {"BE", "essere"},       {"SEE", "vedere"},   {"ALL", "tutto"},
-      {"GREAT", "grande"}, {"LITTLE", "piccolo"},  {"STAND", "stare in piedi"},
-      {"STORY", "storia"}, {"CHANGE", "cambiamento"}, {"FIND", "trovare"}, {"NEW", "nuovo"},
-      {"HOUSE", "casa"},   {"ITALIAN", "italiano"}, {"LONDON", "Londra"},
+      {"THE", "il"},
+      {"BE", "essere"},
+      {"SEE", "vedere"},
+      {"ALL", "tutto"},
+      {"GREAT", "grande"},
+      {"LITTLE", "piccolo"},
+      {"STAND", "stare in piedi"},
+      {"STORY", "storia"},
+      {"CHANGE", "cambiamento"},
+      {"FIND", "trovare"},
+      {"NEW", "nuovo"},
+      {"HOUSE", "casa"},
+      {"ITALIAN", "italiano"},
+      {"LONDON", "Londra"},
   };
   std::map<std::string, const Line*> byHeadword;
   for (const Line& line : lines_) byHeadword[line.headword] = &line;

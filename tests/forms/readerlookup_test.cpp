@@ -72,9 +72,9 @@ bool builtWithWordNet() {
 struct ReaderCase {
   const char* name;
   std::string query;
-  Lines reader;    // with WordNet, in the reader's mode
-  Lines plain;     // without the reader's mode: the exact headword alone
-  Lines noWordNet; // in the reader's mode of a build without WordNet: the first base alone
+  Lines reader;     // with WordNet, in the reader's mode
+  Lines plain;      // without the reader's mode: the exact headword alone
+  Lines noWordNet;  // in the reader's mode of a build without WordNet: the first base alone
 };
 
 class ReaderLookupTable : public ::testing::TestWithParam<ReaderCase> {};
@@ -93,32 +93,49 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ReaderLookupTable,
     ::testing::Values(
         // Irregular bases beside the word's own entry.
-        ReaderCase{"SawSee", "SAW", {"SAW == SEGA", "SEE == VEDERE"}, {"SAW == SEGA"},
-                   {"SAW == SEGA"}},
-        ReaderCase{"ThoughtThink", "THOUGHT", {"THOUGHT == PENSIERO", "THINK == PENSARE"},
-                   {"THOUGHT == PENSIERO"}, {"THOUGHT == PENSIERO"}},
-        ReaderCase{"LeftLeave", "LEFT", {"LEFT == SINISTRA", "LEAVE == LASCIARE"},
-                   {"LEFT == SINISTRA"}, {"LEFT == SINISTRA"}},
-        ReaderCase{"FoundFind", "FOUND", {"FOUND == FONDARE", "FIND == TROVARE"},
-                   {"FOUND == FONDARE"}, {"FOUND == FONDARE"}},
-        ReaderCase{"RunningRun", "RUNNING", {"RUNNING == CORSA", "RUN == CORRERE"},
-                   {"RUNNING == CORSA"}, {"RUNNING == CORSA"}},
+        ReaderCase{
+            "SawSee", "SAW", {"SAW == SEGA", "SEE == VEDERE"}, {"SAW == SEGA"}, {"SAW == SEGA"}},
+        ReaderCase{"ThoughtThink",
+                   "THOUGHT",
+                   {"THOUGHT == PENSIERO", "THINK == PENSARE"},
+                   {"THOUGHT == PENSIERO"},
+                   {"THOUGHT == PENSIERO"}},
+        ReaderCase{"LeftLeave",
+                   "LEFT",
+                   {"LEFT == SINISTRA", "LEAVE == LASCIARE"},
+                   {"LEFT == SINISTRA"},
+                   {"LEFT == SINISTRA"}},
+        ReaderCase{"FoundFind",
+                   "FOUND",
+                   {"FOUND == FONDARE", "FIND == TROVARE"},
+                   {"FOUND == FONDARE"},
+                   {"FOUND == FONDARE"}},
+        ReaderCase{"RunningRun",
+                   "RUNNING",
+                   {"RUNNING == CORSA", "RUN == CORRERE"},
+                   {"RUNNING == CORSA"},
+                   {"RUNNING == CORSA"}},
         // Two bases, noun first; and adjective, then adverb; never BET.
         // (Without WordNet, the rules' first guess that has an entry: -S gives LEAVE.)
-        ReaderCase{"LeavesLeafLeave", "LEAVES", {"LEAF == FOGLIA", "LEAVE == LASCIARE"}, {},
+        ReaderCase{"LeavesLeafLeave",
+                   "LEAVES",
+                   {"LEAF == FOGLIA", "LEAVE == LASCIARE"},
+                   {},
                    {"LEAVE == LASCIARE"}},
-        ReaderCase{"BetterGoodWellNeverBet", "BETTER",
-                   {"BETTER == MEGLIO", "GOOD == BUONO", "WELL == BENE"}, {"BETTER == MEGLIO"},
+        ReaderCase{"BetterGoodWellNeverBet",
+                   "BETTER",
+                   {"BETTER == MEGLIO", "GOOD == BUONO", "WELL == BENE"},
+                   {"BETTER == MEGLIO"},
                    {"BETTER == MEGLIO"}},
         // The rules never add a base beside an entry: DOE, HA and WA are real nouns, but no base
         // of DOES, HAS, WAS; HAVE and BE are (irregular).
         ReaderCase{"DoesNeverDoe", "DOES", {"DOES == FA"}, {"DOES == FA"}, {"DOES == FA"}},
-        ReaderCase{"HasNeverHa", "HAS", {"HAS == HA", "HAVE == AVERE"}, {"HAS == HA"},
-                   {"HAS == HA"}},
-        ReaderCase{"WasNeverWa", "WAS", {"WAS == ERA", "BE == ESSERE"}, {"WAS == ERA"},
-                   {"WAS == ERA"}},
-        ReaderCase{"NewsNeverNew", "NEWS", {"NEWS == NOTIZIE"}, {"NEWS == NOTIZIE"},
-                   {"NEWS == NOTIZIE"}},
+        ReaderCase{
+            "HasNeverHa", "HAS", {"HAS == HA", "HAVE == AVERE"}, {"HAS == HA"}, {"HAS == HA"}},
+        ReaderCase{
+            "WasNeverWa", "WAS", {"WAS == ERA", "BE == ESSERE"}, {"WAS == ERA"}, {"WAS == ERA"}},
+        ReaderCase{
+            "NewsNeverNew", "NEWS", {"NEWS == NOTIZIE"}, {"NEWS == NOTIZIE"}, {"NEWS == NOTIZIE"}},
         // Without an entry, a rule's guess must be a lemma of its rule's part of speech: USE and
         // SERVE are no adjectives, so -ER gives nothing.
         ReaderCase{"UserNeverUse", "USER", {}, {}, {"USE == USO"}},
@@ -128,8 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"CafeAccented", "CAF\xC9", {"CAFE == CAFFE"}, {}, {"CAFE == CAFFE"}},
         ReaderCase{"NaiveDiaeresis", "NA\xCFVE", {"NAIVE == INGENUO"}, {}, {"NAIVE == INGENUO"}},
         ReaderCase{"RoleCircumflex", "R\xD4LE", {"ROLE == RUOLO"}, {}, {"ROLE == RUOLO"}},
-        ReaderCase{"WordWithoutBase", "CAT", {"CAT == GATTO"}, {"CAT == GATTO"},
-                   {"CAT == GATTO"}}),
+        ReaderCase{"WordWithoutBase", "CAT", {"CAT == GATTO"}, {"CAT == GATTO"}, {"CAT == GATTO"}}),
     testing::CaseName());
 
 TEST(ReaderLookup, SweepStillSearchesTheSelection) {
@@ -151,8 +167,8 @@ constexpr const char* kLines[] = {"BETTER\tGOOD\tWELL", "LEAVES\tLEAF\tLEAVE", "
 
 LemmaTable handLemmas() {
   // nouns, verbs, adjectives, adverbs; each sorted, each lemma ended by a line feed.
-  return LemmaTable("BET\nCAT\nDOE\nHOUSE\nPOLICEMAN\nUSE\n", "BET\nCRY\nDO\nHOP\nHOPE\nSTOP\nUSE\n",
-                    "BIG\nGOOD\nHAPPY\nNEW\n", "WELL\n");
+  return LemmaTable("BET\nCAT\nDOE\nHOUSE\nPOLICEMAN\nUSE\n",
+                    "BET\nCRY\nDO\nHOP\nHOPE\nSTOP\nUSE\n", "BIG\nGOOD\nHAPPY\nNEW\n", "WELL\n");
 }
 
 struct RealBaseCase {
@@ -174,24 +190,23 @@ TEST_P(RealBaseTable, KeepsTheLemmasOfTheRulesPartOfSpeech) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RealBaseTable,
-    ::testing::Values(
-        RealBaseCase{"Irregular", "BETTER", {"GOOD", "WELL"}, 2},
-        RealBaseCase{"IrregularNounAndVerb", "LEAVES", {"LEAF", "LEAVE"}, 2},
-        RealBaseCase{"NounBeforeVerb", "DOES", {"DOE", "DO"}, 0},
-        RealBaseCase{"NoAdjectiveUse", "USER", {}, 0},
-        RealBaseCase{"AdjectiveRule", "BIGGER", {"BIG"}, 0},
-        RealBaseCase{"AdjectiveY", "HAPPIEST", {"HAPPY"}, 0},
-        RealBaseCase{"VerbY", "CRIED", {"CRY"}, 0},
-        RealBaseCase{"VerbE", "HOPED", {"HOPE", "HOP"}, 0},
-        RealBaseCase{"DoubledConsonant", "STOPPING", {"STOP"}, 0},
-        RealBaseCase{"NounMen", "POLICEMEN", {"POLICEMAN"}, 0},
-        RealBaseCase{"NoNounNew", "NEWS", {}, 0},
-        RealBaseCase{"Possessive", "CAT'S", {"CAT"}, 0},
-        RealBaseCase{"PossessiveOfAPlural", "HOUSES'", {"HOUSES", "HOUSE"}, 0},
-        RealBaseCase{"PhraseWord", "BLACK CATS", {"BLACK CAT"}, 0},
-        RealBaseCase{"PhraseIrregularWord", "I SAW", {"I SEE"}, 0},
-        RealBaseCase{"NoRuleForOtherBytes", "CAF\xC9S", {}, 0},
-        RealBaseCase{"Empty", "", {}, 0}),
+    ::testing::Values(RealBaseCase{"Irregular", "BETTER", {"GOOD", "WELL"}, 2},
+                      RealBaseCase{"IrregularNounAndVerb", "LEAVES", {"LEAF", "LEAVE"}, 2},
+                      RealBaseCase{"NounBeforeVerb", "DOES", {"DOE", "DO"}, 0},
+                      RealBaseCase{"NoAdjectiveUse", "USER", {}, 0},
+                      RealBaseCase{"AdjectiveRule", "BIGGER", {"BIG"}, 0},
+                      RealBaseCase{"AdjectiveY", "HAPPIEST", {"HAPPY"}, 0},
+                      RealBaseCase{"VerbY", "CRIED", {"CRY"}, 0},
+                      RealBaseCase{"VerbE", "HOPED", {"HOPE", "HOP"}, 0},
+                      RealBaseCase{"DoubledConsonant", "STOPPING", {"STOP"}, 0},
+                      RealBaseCase{"NounMen", "POLICEMEN", {"POLICEMAN"}, 0},
+                      RealBaseCase{"NoNounNew", "NEWS", {}, 0},
+                      RealBaseCase{"Possessive", "CAT'S", {"CAT"}, 0},
+                      RealBaseCase{"PossessiveOfAPlural", "HOUSES'", {"HOUSES", "HOUSE"}, 0},
+                      RealBaseCase{"PhraseWord", "BLACK CATS", {"BLACK CAT"}, 0},
+                      RealBaseCase{"PhraseIrregularWord", "I SAW", {"I SEE"}, 0},
+                      RealBaseCase{"NoRuleForOtherBytes", "CAF\xC9S", {}, 0},
+                      RealBaseCase{"Empty", "", {}, 0}),
     testing::CaseName());
 
 TEST(LemmaTable, FindsEveryLemmaAndNothingElse) {
@@ -219,8 +234,9 @@ TEST(LemmaList, ReadsTheFirstWordOfEachIndexLine) {
   EXPECT_EQ(list.lemmas(), (std::set<std::string>{"A", "BLACK CAT", "CAT"}));
   std::ostringstream source;
   list.writeSource(source, "kLemmas");
-  EXPECT_EQ(source.str(),
-            "inline constexpr char kLemmas[] =\n    \"A\\n\"\n    \"BLACK CAT\\n\"\n    \"CAT\\n\";\n");
+  EXPECT_EQ(
+      source.str(),
+      "inline constexpr char kLemmas[] =\n    \"A\\n\"\n    \"BLACK CAT\\n\"\n    \"CAT\\n\";\n");
 }
 
 TEST(LemmaTable, WordNetsListsHoldKnownLemmas) {

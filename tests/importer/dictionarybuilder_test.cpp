@@ -106,7 +106,8 @@ TEST_F(Builder, AnItemGivenAgainInALineIsLeftOut) {
     const char* line;
   };
   const Case cases[] = {
-      {{"andare, camminare", "muoversi", "andare", "camminare"}, "GO == andare, camminare; muoversi\r\n"},
+      {{"andare, camminare", "muoversi", "andare", "camminare"},
+       "GO == andare, camminare; muoversi\r\n"},
       {{"Cremlino", "cremlino"}, "GO == Cremlino\r\n"},
       {{"\xC3\x88 vero", "\xC3\xA8 VERO, certo"}, "GO == \xC8 vero; certo\r\n"},  // UTF-8 in
       {{"uno, due", "due, uno"}, "GO == uno, due\r\n"},
@@ -175,7 +176,8 @@ TEST_F(Builder, CorrectionsDecideTheDictdLinesNoSupplementHas) {
   builder.write(fd, folder);
   ::close(fd);
   EXPECT_EQ(readFile(folder + "/ei_T.txt"), "TEA-POT == teiera\r\n");
-  EXPECT_EQ(readFile(folder + "/ei_H.txt"), "HANDLEBARS == manubrio\r\nHOUSE == casa; abitazione\r\n");
+  EXPECT_EQ(readFile(folder + "/ei_H.txt"),
+            "HANDLEBARS == manubrio\r\nHOUSE == casa; abitazione\r\n");
   EXPECT_EQ(readFile(folder + "/ei_F.txt"), "");
   const ImportCounts& counts = builder.counts();
   EXPECT_EQ(counts.reviewedKept, 1u);

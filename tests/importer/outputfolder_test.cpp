@@ -146,8 +146,9 @@ TEST_F(Output, ALockHeldForTooLongIsGivenUpOn) {
     ADD_FAILURE() << "the import did not give up";
   } catch (const ImportError& error) {
     EXPECT_EQ(std::string(error.what()),
-              temp.path() + ": another import, or another program, has held the lock on this "
-                            "folder for 300 ms; giving up, nothing changed");
+              temp.path() +
+                  ": another import, or another program, has held the lock on this "
+                  "folder for 300 ms; giving up, nothing changed");
   }
   const auto waited = std::chrono::steady_clock::now() - start;
   EXPECT_GE(waited, std::chrono::milliseconds(300));

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "query/selectionquery.h"
 
-#include "query/readerquery.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "query/readerquery.h"
 #include "tests/support/casename.h"
 
 namespace zefirano {
@@ -54,14 +53,34 @@ INSTANTIATE_TEST_SUITE_P(
         // Typographic text: the ellipsis, dashes, no-break spaces and the symbols that no English
         // headword begins or ends with go at both ends, and only there.
         SelectionCase{"TrailingEllipsis", "houses\x85", "HOUSES\x85", "HOUSES"},
-        SelectionCase{"LeadingEllipsis", "\x85" "cat", "\x85" "CAT", "CAT"},
-        SelectionCase{"LeadingEmDash", "\x97" "cat", "\x97" "CAT", "CAT"},
-        SelectionCase{"EnDashes", "\x96" "cat\x96", "\x96" "CAT\x96", "CAT"},
+        SelectionCase{"LeadingEllipsis",
+                      "\x85"
+                      "cat",
+                      "\x85"
+                      "CAT",
+                      "CAT"},
+        SelectionCase{"LeadingEmDash",
+                      "\x97"
+                      "cat",
+                      "\x97"
+                      "CAT",
+                      "CAT"},
+        SelectionCase{"EnDashes",
+                      "\x96"
+                      "cat\x96",
+                      "\x96"
+                      "CAT\x96",
+                      "CAT"},
         SelectionCase{"Dollar", "$100", "$100", "100"},
         SelectionCase{"Asterisks", "*cat*", "*CAT*", "CAT"},
         SelectionCase{"Underscores", "_cat_", "_CAT_", "CAT"},
         SelectionCase{"Slashes", "/cat/", "/CAT/", "CAT"},
-        SelectionCase{"NoBreakSpaces", "\xA0" "cat\xA0", "\xA0" "CAT\xA0", "CAT"},
+        SelectionCase{"NoBreakSpaces",
+                      "\xA0"
+                      "cat\xA0",
+                      "\xA0"
+                      "CAT\xA0",
+                      "CAT"},
         SelectionCase{"SloppyFragment", " give u", " GIVE U", "GIVE U"},
         SelectionCase{"InnerSymbolsKept", "and/or", "AND/OR", "AND/OR"},
         SelectionCase{"EllipsisAfterPunctuation", "word.\x85\"", "WORD.\x85", "WORD"}),
@@ -69,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct FoldCase {
   const char* name;
-  std::string text;    // Windows-1252
+  std::string text;  // Windows-1252
   std::string folded;
 };
 
@@ -82,9 +101,14 @@ TEST_P(FoldAccentsTable, GivesThePlainLetters) {
 INSTANTIATE_TEST_SUITE_P(
     Table, FoldAccentsTable,
     ::testing::Values(FoldCase{"Cafe", "CAF\xC9", "CAFE"}, FoldCase{"Naive", "NA\xCFVE", "NAIVE"},
-                      FoldCase{"Role", "R\xD4LE", "ROLE"}, FoldCase{"SmallLetters", "na\xEFve", "naive"},
-                      FoldCase{"Ligatures", "\xC6ON \x8C" "UVRE", "AEON OEUVRE"},
-                      FoldCase{"EveryVowel", "\xC0\xC1\xC2\xC3\xC4\xC5\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF"
+                      FoldCase{"Role", "R\xD4LE", "ROLE"},
+                      FoldCase{"SmallLetters", "na\xEFve", "naive"},
+                      FoldCase{"Ligatures",
+                               "\xC6ON \x8C"
+                               "UVRE",
+                               "AEON OEUVRE"},
+                      FoldCase{"EveryVowel",
+                               "\xC0\xC1\xC2\xC3\xC4\xC5\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF"
                                "\xD2\xD3\xD4\xD5\xD6\xD8\xD9\xDA\xDB\xDC\xDD\x9F",
                                "AAAAAAEEEEIIIIOOOOOOUUUUYY"},
                       FoldCase{"Consonants", "\xC7\xD1\x8A\x8E", "CNSZ"},

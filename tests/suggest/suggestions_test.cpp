@@ -47,20 +47,19 @@ TEST_P(SuggestTable, OffersHeadwordsThatHaveEntries) {
             GetParam().suggestions);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SuggestTable,
-    ::testing::Values(
-        // Misspellings: Hunspell's suggestions that the dictionary has.
-        SuggestCase{"Recieve", "RECIEVE", {"RECEIVE"}},
-        SuggestCase{"Umbrela", "UMBRELA", {"UMBRELLA"}},
-        // A fragment caught by a sloppy drag: its words that have an entry.
-        SuggestCase{"SloppyFragment", "GIVE U", {"GIVE", "U"}},
-        // Hunspell knows no such word: the nearest headwords by edit distance.
-        SuggestCase{"Xylophonw", "XYLOPHONW", {"XYLOPHONE"}},
-        // No near neighbour at all.
-        SuggestCase{"NoNeighbour", "QZXWVQ", {}},
-        SuggestCase{"Empty", "", {}}),
-    testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(Table, SuggestTable,
+                         ::testing::Values(
+                             // Misspellings: Hunspell's suggestions that the dictionary has.
+                             SuggestCase{"Recieve", "RECIEVE", {"RECEIVE"}},
+                             SuggestCase{"Umbrela", "UMBRELA", {"UMBRELLA"}},
+                             // A fragment caught by a sloppy drag: its words that have an entry.
+                             SuggestCase{"SloppyFragment", "GIVE U", {"GIVE", "U"}},
+                             // Hunspell knows no such word: the nearest headwords by edit distance.
+                             SuggestCase{"Xylophonw", "XYLOPHONW", {"XYLOPHONE"}},
+                             // No near neighbour at all.
+                             SuggestCase{"NoNeighbour", "QZXWVQ", {}},
+                             SuggestCase{"Empty", "", {}}),
+                         testing::CaseName());
 
 TEST(Speller, LoadsAtTheFirstSuggestionAndSurvivesMissingFiles) {
   Speller missing(std::vector<SpellingDictionary>{{"/nonexistent/xx.aff", "/nonexistent/xx.dic"}});
@@ -86,16 +85,16 @@ TEST_P(EditDistanceTable, CountsEditsUpToTheLimit) {
   EXPECT_EQ(EditDistance(GetParam().b, GetParam().a, 3), GetParam().distance);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, EditDistanceTable,
-    ::testing::Values(DistanceCase{"Same", "CAT", "CAT", 0}, DistanceCase{"Substitution", "CAT", "COT", 1},
-                      DistanceCase{"Insertion", "CAT", "CATS", 1},
-                      DistanceCase{"Swap", "RECIEVE", "RECEIVE", 1},
-                      DistanceCase{"Two", "UMBRELA", "UMBRELLA", 1},
-                      DistanceCase{"EmptyAndWord", "", "CAT", 3},
-                      DistanceCase{"BeyondTheLimit", "CAT", "ELEPHANT", 4},
-                      DistanceCase{"FarButSameLength", "ABCDEF", "UVWXYZ", 4}),
-    testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(Table, EditDistanceTable,
+                         ::testing::Values(DistanceCase{"Same", "CAT", "CAT", 0},
+                                           DistanceCase{"Substitution", "CAT", "COT", 1},
+                                           DistanceCase{"Insertion", "CAT", "CATS", 1},
+                                           DistanceCase{"Swap", "RECIEVE", "RECEIVE", 1},
+                                           DistanceCase{"Two", "UMBRELA", "UMBRELLA", 1},
+                                           DistanceCase{"EmptyAndWord", "", "CAT", 3},
+                                           DistanceCase{"BeyondTheLimit", "CAT", "ELEPHANT", 4},
+                                           DistanceCase{"FarButSameLength", "ABCDEF", "UVWXYZ", 4}),
+                         testing::CaseName());
 
 TEST(NearestHeadwords, NearestFirstAtMostCountFromTheQuerysFile) {
   EXPECT_EQ(NearestHeadwords("CAX", smallDictionary().folder()), (Words{"CAT"}));
@@ -103,7 +102,8 @@ TEST(NearestHeadwords, NearestFirstAtMostCountFromTheQuerysFile) {
   EXPECT_EQ(NearestHeadwords("COTS", smallDictionary().folder()), (Words{"CATS", "COT"}));
   EXPECT_EQ(NearestHeadwords("COTS", smallDictionary().folder(), 1), (Words{"CATS"}));
   // Five letters or more: two edits, the nearer first.
-  EXPECT_EQ(NearestHeadwords("RECEIPTE", smallDictionary().folder()), (Words{"RECEIPT", "RECEIVE"}));
+  EXPECT_EQ(NearestHeadwords("RECEIPTE", smallDictionary().folder()),
+            (Words{"RECEIPT", "RECEIVE"}));
   // A file that does not exist holds no headword.
   EXPECT_EQ(NearestHeadwords("ZAT", smallDictionary().folder()), Words{});
 }

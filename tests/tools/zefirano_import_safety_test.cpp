@@ -501,9 +501,8 @@ TEST(ImportCorrections, KeepReplaceOrDropTheDictdLinesNoSupplementHas) {
                                         {"dog", "dog\ncane\n"}},
                                        false);
   const std::string supplement = temp.write("in/s.txt", "DOG == cane; segugio\n");
-  const std::string corrections =
-      temp.write("in/c.txt",
-                 "# reviewed\n= CAT\nHANDLEBARS == manubrio\n- FRINDGE # misspelt headword\n");
+  const std::string corrections = temp.write(
+      "in/c.txt", "# reviewed\n= CAT\nHANDLEBARS == manubrio\n- FRINDGE # misspelt headword\n");
   const std::string out = temp.path() + "/dizionari";
   ProcessResult result =
       runProcess(importer(), {"-o", out, "-e", index, "-s", supplement, "-c", corrections});
@@ -518,8 +517,8 @@ TEST(ImportCorrections, KeepReplaceOrDropTheDictdLinesNoSupplementHas) {
       << result.out;
 
   const auto before = snapshot(out);
-  for (const std::string& bad : {std::string("- CAT\n"), std::string("= CAT\n= CAT\n"),
-                                 std::string("CAT gatto\n")}) {
+  for (const std::string& bad :
+       {std::string("- CAT\n"), std::string("= CAT\n= CAT\n"), std::string("CAT gatto\n")}) {
     const std::string file = temp.write("in/bad.txt", bad);
     result = runProcess(importer(), {"-o", out, "-e", index, "-c", file});
     EXPECT_EQ(result.exitStatus, 1) << bad;

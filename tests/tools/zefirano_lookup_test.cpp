@@ -189,9 +189,16 @@ INSTANTIATE_TEST_SUITE_P(
         // The reader's clean-up of typographic text, only with -b.
         CliCase{"SymbolsWithBaseForms", {"-b", "*cat*"}, 0, "CAT == GATTO\n", ""},
         CliCase{"EllipsisWithBaseForms", {"-b", "houses\xE2\x80\xA6"}, 0, "HOUSE == CASA\n", ""},
-        CliCase{"EmDashWithBaseForms", {"-b", "\xE2\x80\x94" "cat"}, 0, "CAT == GATTO\n", ""},
+        CliCase{"EmDashWithBaseForms",
+                {"-b",
+                 "\xE2\x80\x94"
+                 "cat"},
+                0,
+                "CAT == GATTO\n",
+                ""},
         CliCase{"EmDashWithoutBaseForms",
-                {"\xE2\x80\x94" "cat"},
+                {"\xE2\x80\x94"
+                 "cat"},
                 2,
                 "",
                 "zefirano-lookup: @DIR@/ei_\xE2\x80\x94.txt: File not found\n"}),
