@@ -136,9 +136,9 @@ CommandLine parseCommandLine(const QStringList& arguments) {
       return usageError(
           QStringLiteral("the text to look up is longer than %1 bytes").arg(kMaxRequestText));
     }
-    line.request = Request{RequestKind::lookUp, text.toStdString()};
+    line.request = Request{RequestKind::kLookUp, text.toStdString()};
   } else if (parser.isSet(selection)) {
-    line.request = Request{RequestKind::selection, {}};
+    line.request = Request{RequestKind::kSelection, {}};
   }
   return line;
 }

@@ -26,7 +26,7 @@ void answerRequest(MainWindow* form, const Request& request) {
   bringForward(form);
   // The lookup runs here, from the channel, not from a key: its errors are shown here.
   try {
-    if (request.kind == RequestKind::selection) {
+    if (request.kind == RequestKind::kSelection) {
       form->lookUpSelection();
     } else {
       form->lookUpText(QString::fromStdString(request.text));

@@ -66,7 +66,7 @@ void InstanceChannel::tryTakeOver() {
   ChannelClaim claim(takeOverPath_.toStdString());
   // Held by another: the next try comes with the timer. Failed: as a window that answers
   // would, this one gives up on the channel.
-  if (claim.outcome() == ChannelClaim::Outcome::heldByAnother) return;
+  if (claim.outcome() == ChannelClaim::Outcome::kHeldByAnother) return;
   takeOver_->stop();
   if (!claim.isListening()) {
     cli::printError(cli::kLauncherProgram, claim.problem() + kNoChannel);

@@ -29,12 +29,12 @@ std::optional<int> handToHolder(const std::string& path, const zefirano::Request
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline =
       Clock::now() + std::chrono::milliseconds(zefirano::kHandOverTimeoutMs);
-  while (claim.outcome() == ChannelClaim::Outcome::heldByAnother && Clock::now() < deadline) {
+  while (claim.outcome() == ChannelClaim::Outcome::kHeldByAnother && Clock::now() < deadline) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     const zefirano::SendOutcome outcome =
         zefirano::sendRequest(path, request, static_cast<int>(std::max<long long>(left, 1)));
-    if (outcome != zefirano::SendOutcome::noInstance) {
+    if (outcome != zefirano::SendOutcome::kNoInstance) {
       const zefirano::HandOver handOver = zefirano::handOverReport(outcome, path);
       if (!handOver.message.empty()) cli::printError(cli::kLauncherProgram, handOver.message);
       return handOver.exitStatus;
@@ -77,11 +77,11 @@ int main(int argc, char* argv[]) {
         return *status;
       }
     }
-    if (claim.outcome() == ChannelClaim::Outcome::failed) {
+    if (claim.outcome() == ChannelClaim::Outcome::kFailed) {
       cli::printError(cli::kLauncherProgram, claim.problem() + kNoChannel);
     }
   }
-  const bool heldByAnother = claim.outcome() == ChannelClaim::Outcome::heldByAnother;
+  const bool heldByAnother = claim.outcome() == ChannelClaim::Outcome::kHeldByAnother;
 
   zefirano::ZefiranoApplication application(argc, argv);
   MainWindow form;

@@ -394,7 +394,7 @@ zefirano::LookupOptions MainWindow::lookupOptions() const {
   zefirano::LookupOptions options;
   options.baseForms = baseFormAction_->isChecked();
   options.baseFormList = [](std::string_view query) {
-    zefirano::ReaderBaseForms forms = zefirano::RealBaseForms(query);
+    zefirano::ReaderBaseForms forms = zefirano::realBaseForms(query);
     return zefirano::BaseFormList{std::move(forms.bases), forms.irregular, forms.everyBase};
   };
   return options;
@@ -483,7 +483,7 @@ void MainWindow::speak() {
   speechThread_ = std::thread([window, text = text.toStdString()] {
     QString message;
     try {
-      message = QString::fromStdString(zefirano::PlaySpeech(zefirano::SynthesizeSpeech(text)));
+      message = QString::fromStdString(zefirano::playSpeech(zefirano::synthesizeSpeech(text)));
     } catch (const std::exception& error) {
       message = QString::fromUtf8(error.what());
     }
@@ -546,7 +546,7 @@ std::string MainWindow::cleanQueryEdit() {
   // The query box holds its text in capitals. With base forms, the selection is cleaned as a
   // reader makes it: quotes and punctuation go at its start too.
   const std::string selection = toWindows1252(queryEdit_->text());
-  const std::string query = zefirano::QueryFromSelection(selection, baseFormAction_->isChecked());
+  const std::string query = zefirano::queryFromSelection(selection, baseFormAction_->isChecked());
   queryEdit_->setText(fromWindows1252(query));
   return query;
 }

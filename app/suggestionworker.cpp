@@ -11,7 +11,7 @@ void SuggestionWorker::suggest(quint64 request, const std::string& query,
   if (request != latest_->load()) return;
   QStringList words;
   try {
-    for (const std::string& word : zefirano::SuggestHeadwords(query, folder, speller_)) {
+    for (const std::string& word : zefirano::suggestHeadwords(query, folder, speller_)) {
       words.push_back(QString::fromStdString(zefirano::utf8FromWindows1252(word)));
     }
   } catch (const std::exception&) {

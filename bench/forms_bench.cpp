@@ -9,7 +9,7 @@
 namespace {
 
 void candidates(benchmark::State& state, const std::string& query) {
-  for (auto _ : state) benchmark::DoNotOptimize(zefirano::BaseFormCandidates(query));
+  for (auto _ : state) benchmark::DoNotOptimize(zefirano::baseFormCandidates(query));
 }
 
 std::string longSelection() {

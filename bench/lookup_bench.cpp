@@ -40,7 +40,7 @@ std::int64_t sweepBytes() {
 // The candidates of an inflected form whose base is missing too, as the rules make them for a
 // plural in -IES; used where the base-form rules give none (a build without them).
 std::vector<std::string> missCandidates(std::string_view query) {
-  std::vector<std::string> candidates = BaseFormCandidates(query);
+  std::vector<std::string> candidates = baseFormCandidates(query);
   if (candidates.empty()) {
     const std::string stem(query.substr(0, query.size() - 3));
     candidates = {stem + "Y", stem + "IE", stem + "I", stem};

@@ -26,7 +26,7 @@ ChannelClaim::ChannelClaim(const std::string& path) : path_(path) {
 }
 
 void ChannelClaim::fail(const std::string& what) {
-  outcome_ = Outcome::failed;
+  outcome_ = Outcome::kFailed;
   problem_ = path_ + ": " + what + ": " + std::strerror(errno);
   lock_ = FileDescriptor();
   socket_ = FileDescriptor();
@@ -46,7 +46,7 @@ void ChannelClaim::take() {
   while (::flock(lock_.get(), LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
     if (errno == EWOULDBLOCK) {
-      outcome_ = Outcome::heldByAnother;
+      outcome_ = Outcome::kHeldByAnother;
       lock_ = FileDescriptor();
       return;
     }
@@ -68,7 +68,7 @@ void ChannelClaim::take() {
     errno = error;
     return fail("cannot listen");
   }
-  outcome_ = Outcome::listening;
+  outcome_ = Outcome::kListening;
 }
 
 ChannelClaim::~ChannelClaim() {
@@ -83,19 +83,19 @@ ChannelClaim& ChannelClaim::operator=(ChannelClaim&& other) noexcept {
     problem_ = std::move(other.problem_);
     lock_ = std::move(other.lock_);
     socket_ = std::move(other.socket_);
-    other.outcome_ = Outcome::none;
+    other.outcome_ = Outcome::kNone;
   }
   return *this;
 }
 
 void ChannelClaim::release() {
-  if (outcome_ == Outcome::listening) {
+  if (outcome_ == Outcome::kListening) {
     // Still under the lock: the next holder never finds this socket gone from under it.
     ::unlink(path_.c_str());
     socket_ = FileDescriptor();
     lock_ = FileDescriptor();
   }
-  outcome_ = Outcome::none;
+  outcome_ = Outcome::kNone;
 }
 
 }  // namespace zefirano

@@ -17,10 +17,10 @@ namespace zefirano {
 class ChannelClaim {
  public:
   enum class Outcome {
-    none,           // not tried
-    listening,      // this claim holds the lock and listens at the path
-    heldByAnother,  // another window holds the lock
-    failed,         // the lock or the socket could not be made: problem() says why
+    kNone,           // not tried
+    kListening,      // this claim holds the lock and listens at the path
+    kHeldByAnother,  // another window holds the lock
+    kFailed,         // the lock or the socket could not be made: problem() says why
   };
 
   ChannelClaim() = default;
@@ -34,7 +34,7 @@ class ChannelClaim {
   ChannelClaim& operator=(const ChannelClaim&) = delete;
 
   Outcome outcome() const { return outcome_; }
-  bool isListening() const { return outcome_ == Outcome::listening; }
+  bool isListening() const { return outcome_ == Outcome::kListening; }
   // Why the claim failed, naming the path; empty otherwise.
   const std::string& problem() const { return problem_; }
   const std::string& path() const { return path_; }
@@ -47,7 +47,7 @@ class ChannelClaim {
   void release();
 
   std::string path_;
-  Outcome outcome_ = Outcome::none;
+  Outcome outcome_ = Outcome::kNone;
   std::string problem_;
   FileDescriptor lock_;
   FileDescriptor socket_;

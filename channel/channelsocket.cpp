@@ -164,9 +164,9 @@ std::optional<uid_t> peerUser(int socket) {
 
 SendOutcome sendRequest(const std::string& path, const Request& request, int timeoutMs) {
   const std::string frame = encodeRequest(request);
-  if (path.size() > kMaxPath) return SendOutcome::noInstance;
+  if (path.size() > kMaxPath) return SendOutcome::kNoInstance;
   const FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  if (socket.get() < 0) return SendOutcome::failed;
+  if (socket.get() < 0) return SendOutcome::kFailed;
   // A window that has stopped taking connections must not hold this process: connect, like
   // send, gives up after the timeout.
   timeval limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
@@ -176,16 +176,17 @@ SendOutcome sendRequest(const std::string& path, const Request& request, int tim
   std::memcpy(address.sun_path, path.data(), path.size());
   if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
     // No socket, or one left by a window that has ended: nobody answers.
-    return errno == ENOENT || errno == ECONNREFUSED ? SendOutcome::noInstance : SendOutcome::failed;
+    return errno == ENOENT || errno == ECONNREFUSED ? SendOutcome::kNoInstance
+                                                    : SendOutcome::kFailed;
   }
   // Text goes only to a window of the same user.
   const std::optional<uid_t> owner = peerUser(socket.get());
-  if (!owner || *owner != ::getuid()) return SendOutcome::failed;
+  if (!owner || *owner != ::getuid()) return SendOutcome::kFailed;
 
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   std::size_t sent = 0;
   while (sent < frame.size()) {
-    if (!waitFor(socket.get(), POLLOUT, deadline)) return SendOutcome::failed;
+    if (!waitFor(socket.get(), POLLOUT, deadline)) return SendOutcome::kFailed;
     const ssize_t n = ::send(socket.get(), frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
@@ -193,36 +194,36 @@ SendOutcome sendRequest(const std::string& path, const Request& request, int tim
       // request went out: its word waits to be read.
       char word = 0;
       if (::recv(socket.get(), &word, 1, MSG_DONTWAIT) == 1 && word == kChannelBusy) {
-        return SendOutcome::busy;
+        return SendOutcome::kBusy;
       }
-      return SendOutcome::failed;
+      return SendOutcome::kFailed;
     }
     sent += static_cast<std::size_t>(n);
   }
   char answer = 0;
   while (true) {
-    if (!waitFor(socket.get(), POLLIN, deadline)) return SendOutcome::failed;
+    if (!waitFor(socket.get(), POLLIN, deadline)) return SendOutcome::kFailed;
     const ssize_t n = ::recv(socket.get(), &answer, 1, 0);
     if (n < 0 && errno == EINTR) continue;
-    if (n != 1) return SendOutcome::failed;
+    if (n != 1) return SendOutcome::kFailed;
     break;
   }
-  if (answer == kRequestTaken) return SendOutcome::taken;
-  if (answer == kChannelBusy) return SendOutcome::busy;
-  return answer == kRequestRefused ? SendOutcome::refused : SendOutcome::failed;
+  if (answer == kRequestTaken) return SendOutcome::kTaken;
+  if (answer == kChannelBusy) return SendOutcome::kBusy;
+  return answer == kRequestRefused ? SendOutcome::kRefused : SendOutcome::kFailed;
 }
 
 HandOver handOverReport(SendOutcome outcome, const std::string& path) {
   switch (outcome) {
-    case SendOutcome::taken:
+    case SendOutcome::kTaken:
       return {0, {}};
-    case SendOutcome::noInstance:
+    case SendOutcome::kNoInstance:
       return {std::nullopt, {}};
-    case SendOutcome::refused:
+    case SendOutcome::kRefused:
       return {1, "the open window refused the lookup (too many waiting)"};
-    case SendOutcome::busy:
+    case SendOutcome::kBusy:
       return {1, "the open window is busy with too many calls at once; try again"};
-    case SendOutcome::failed:
+    case SendOutcome::kFailed:
       break;
   }
   return {1, "the open window does not answer at " + path};

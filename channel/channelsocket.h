@@ -56,11 +56,11 @@ std::optional<uid_t> peerUser(int socket);
 
 // How handing a request to the running window went.
 enum class SendOutcome {
-  taken,       // the window has the request
-  noInstance,  // no window answers at path (no socket, or a stale one)
-  refused,     // the window refused the request
-  busy,        // the window has as many calls open as it takes, and turned this one away
-  failed,      // the channel broke, the window did not answer in time, or it is another user's
+  kTaken,       // the window has the request
+  kNoInstance,  // no window answers at path (no socket, or a stale one)
+  kRefused,     // the window refused the request
+  kBusy,        // the window has as many calls open as it takes, and turned this one away
+  kFailed,      // the channel broke, the window did not answer in time, or it is another user's
 };
 
 // Hands request to the window listening at path and waits up to timeoutMs for its answer.

@@ -15,13 +15,13 @@ std::optional<Request> requestFromArguments(std::span<const char* const> argumen
     const bool last = i + 1 == arguments.size();
     if (argument == "--selection") {
       if (request) return std::nullopt;
-      request = Request{RequestKind::selection, {}};
+      request = Request{RequestKind::kSelection, {}};
     } else if (argument == "--lookup" || argument.starts_with("--lookup=")) {
       if (request || (argument == "--lookup" && last)) return std::nullopt;
       const std::string_view text =
           argument == "--lookup" ? std::string_view(arguments[++i]) : argument.substr(9);
       if (text.size() > kMaxRequestText || !isUtf8(text)) return std::nullopt;
-      request = Request{RequestKind::lookUp, std::string(text)};
+      request = Request{RequestKind::kLookUp, std::string(text)};
     } else if (argument == "-d" || argument == "--dictionary") {
       // An empty folder is a usage error, which the window's parser reports.
       if (dictionary || last || *arguments[i + 1] == '\0') return std::nullopt;

@@ -52,7 +52,7 @@ bool RequestDecoder::parseFrames() {
     if (rest.substr(0, seen) != kMagic.substr(0, seen)) return fail("malformed request");
     if (rest.size() < kHeaderSize) break;
     const auto kind = static_cast<RequestKind>(rest[3]);
-    if (kind != RequestKind::lookUp && kind != RequestKind::selection) {
+    if (kind != RequestKind::kLookUp && kind != RequestKind::kSelection) {
       return fail("malformed request");
     }
     std::size_t length = 0;
@@ -60,7 +60,7 @@ bool RequestDecoder::parseFrames() {
       length = (length << 8) | static_cast<unsigned char>(rest[i]);
     }
     if (length > kMaxRequestText) return fail("request longer than 65536 bytes");
-    if (kind == RequestKind::selection && length != 0) return fail("malformed request");
+    if (kind == RequestKind::kSelection && length != 0) return fail("malformed request");
     if (rest.size() < kHeaderSize + length) break;
     std::string text(rest.substr(kHeaderSize, length));
     if (!isUtf8(text)) return fail("malformed request");

@@ -14,13 +14,13 @@ inline constexpr std::size_t kMaxRequestText = 64 * 1024;
 
 // What the running window is asked to do.
 enum class RequestKind : char {
-  lookUp = 'L',     // look the request's text up
-  selection = 'S',  // look the desktop's selection up (the request carries no text)
+  kLookUp = 'L',     // look the request's text up
+  kSelection = 'S',  // look the desktop's selection up (the request carries no text)
 };
 
 // One request: its kind and, for lookUp, the text in UTF-8.
 struct Request {
-  RequestKind kind = RequestKind::lookUp;
+  RequestKind kind = RequestKind::kLookUp;
   std::string text;
 
   bool operator==(const Request&) const = default;

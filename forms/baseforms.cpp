@@ -204,7 +204,7 @@ std::vector<Guess> realBases(std::string_view word, const ExceptionTable& except
 
 }  // namespace
 
-std::vector<std::string> BaseFormCandidates(std::string_view query,
+std::vector<std::string> baseFormCandidates(std::string_view query,
                                             const ExceptionTable& exceptions) {
   CandidateList list(query);
   const std::vector<std::string_view> words = wordsOf(query);
@@ -247,11 +247,11 @@ std::vector<std::string> BaseFormCandidates(std::string_view query,
   return list.take();
 }
 
-std::vector<std::string> BaseFormCandidates(std::string_view query) {
-  return BaseFormCandidates(query, ExceptionTable::wordNet());
+std::vector<std::string> baseFormCandidates(std::string_view query) {
+  return baseFormCandidates(query, ExceptionTable::wordNet());
 }
 
-ReaderBaseForms RealBaseForms(std::string_view query, const ExceptionTable& exceptions,
+ReaderBaseForms realBaseForms(std::string_view query, const ExceptionTable& exceptions,
                               const LemmaTable& lemmas) {
   ReaderBaseForms result;
   CandidateList list(query);
@@ -284,17 +284,17 @@ ReaderBaseForms RealBaseForms(std::string_view query, const ExceptionTable& exce
   return result;
 }
 
-ReaderBaseForms RealBaseForms(std::string_view query) {
+ReaderBaseForms realBaseForms(std::string_view query) {
   const ExceptionTable& exceptions = ExceptionTable::wordNet();
   const LemmaTable& lemmas = LemmaTable::wordNet();
   ReaderBaseForms result;
   if (lemmas.empty()) {
     // Without WordNet's lemmas nothing tells a base from a guess: the first guess that has an
     // entry stands in for the word, as the lookup with base forms has always done.
-    result.bases = BaseFormCandidates(query, exceptions);
+    result.bases = baseFormCandidates(query, exceptions);
     result.everyBase = false;
   } else {
-    result = RealBaseForms(query, exceptions, lemmas);
+    result = realBaseForms(query, exceptions, lemmas);
   }
   // An accented word without an entry of its own: the word with plain letters, and its bases.
   const std::string folded = foldAccents(query);
@@ -303,8 +303,8 @@ ReaderBaseForms RealBaseForms(std::string_view query) {
     for (std::string& base : result.bases) list.add(std::move(base));
     list.add(folded);
     std::vector<std::string> foldedBases = lemmas.empty()
-                                               ? BaseFormCandidates(folded, exceptions)
-                                               : RealBaseForms(folded, exceptions, lemmas).bases;
+                                               ? baseFormCandidates(folded, exceptions)
+                                               : realBaseForms(folded, exceptions, lemmas).bases;
     for (std::string& base : foldedBases) list.add(std::move(base));
     result.bases = list.take();
   }

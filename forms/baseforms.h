@@ -48,10 +48,10 @@ inline constexpr std::size_t kMaxBaseFormCandidates = 64;
 // Returns the candidate base forms of query (Windows-1252, letters in capitals), in the order in
 // which they are to be tried, without duplicates and without the query itself. The candidates
 // are guesses: only those the dictionary holds are real words.
-std::vector<std::string> BaseFormCandidates(std::string_view query);
+std::vector<std::string> baseFormCandidates(std::string_view query);
 
 // As above, with the irregular forms of the given table.
-std::vector<std::string> BaseFormCandidates(std::string_view query,
+std::vector<std::string> baseFormCandidates(std::string_view query,
                                             const ExceptionTable& exceptions);
 
 // The base forms that the reader's lookup shows.
@@ -72,13 +72,13 @@ struct ReaderBaseForms {
 // -MEN: nouns; -ED, -ING: verbs; -ER, -EST: adjectives), nouns first, then verbs, adjectives
 // and adverbs, each once: USER gives no USE and SERVER no SERVE, which are no adjectives. A
 // phrase gets its own exceptions (irregular), then its words replaced one at a time by their
-// real bases, in the order of BaseFormCandidates.
-ReaderBaseForms RealBaseForms(std::string_view query, const ExceptionTable& exceptions,
+// real bases, in the order of baseFormCandidates.
+ReaderBaseForms realBaseForms(std::string_view query, const ExceptionTable& exceptions,
                               const LemmaTable& lemmas);
 
 // As above with the tables compiled from WordNet, followed, for a query with accented letters,
 // by the query with plain letters (CAFÉ: CAFE) and its bases. A build without WordNet's lemmas
-// gives BaseFormCandidates with everyBase false: the first that has an entry stands in.
-ReaderBaseForms RealBaseForms(std::string_view query);
+// gives baseFormCandidates with everyBase false: the first that has an entry stands in.
+ReaderBaseForms realBaseForms(std::string_view query);
 
 }  // namespace zefirano

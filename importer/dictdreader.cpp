@@ -44,8 +44,8 @@ std::string_view senseText(std::string_view line) {
   std::size_t i = 0;
   while (i < line.size() && line[i] >= '0' && line[i] <= '9') ++i;
   if (i > 0 && i + 1 < line.size() && line[i] == '.' && line[i + 1] == ' ')
-    return Trim(line.substr(i + 2), kDictdBlanks);
-  return Trim(line, kDictdBlanks);
+    return trim(line.substr(i + 2), kDictdBlanks);
+  return trim(line, kDictdBlanks);
 }
 
 std::string where(const std::string& path, std::size_t line) {
@@ -58,17 +58,17 @@ void readIndex(const std::string& indexPath, const std::function<void(IndexEntry
   std::size_t lineNumber = 0;
   const auto parseLine = [&](std::string_view line) {
     ++lineNumber;
-    if (Trim(line, kDictdBlanks).empty()) return;
+    if (trim(line, kDictdBlanks).empty()) return;
     const std::size_t tab1 = line.find('\t');
     const std::size_t tab2 =
         tab1 == std::string_view::npos ? std::string_view::npos : line.find('\t', tab1 + 1);
     IndexEntry entry;
     if (tab2 == std::string_view::npos ||
         !decodeNumber(line.substr(tab1 + 1, tab2 - tab1 - 1), entry.offset) ||
-        !decodeNumber(Trim(line.substr(tab2 + 1), kDictdBlanks), entry.length)) {
+        !decodeNumber(trim(line.substr(tab2 + 1), kDictdBlanks), entry.length)) {
       throw ImportError(where(indexPath, lineNumber) + "malformed index line");
     }
-    entry.headword = Trim(line.substr(0, tab1), kDictdBlanks);
+    entry.headword = trim(line.substr(0, tab1), kDictdBlanks);
     if (entry.headword.rfind("00database", 0) == 0 || entry.headword.rfind("00-database", 0) == 0)
       return;
     if (entry.length > kMaxEntryBytes) {
@@ -174,14 +174,14 @@ class DataWindow {
 // index lower-cases it and drops its hyphens and apostrophes. The typographic hyphen U+2010 is
 // written '-'. Empty when the line has no pronunciation after the headword.
 std::string writtenHeadword(std::string_view firstLine) {
-  firstLine = Trim(firstLine, kDictdBlanks);
+  firstLine = trim(firstLine, kDictdBlanks);
   const std::size_t slash = firstLine.find(" /");
   if (slash == 0 || slash == std::string_view::npos || firstLine.back() != '/' ||
       slash + 2 >= firstLine.size()) {
     return {};
   }
   constexpr std::string_view kHyphen = "\u2010";
-  std::string headword(Trim(firstLine.substr(0, slash), kDictdBlanks));
+  std::string headword(trim(firstLine.substr(0, slash), kDictdBlanks));
   for (std::size_t at; (at = headword.find(kHyphen)) != std::string::npos;) {
     headword.replace(at, kHyphen.size(), "-");
   }

@@ -21,7 +21,7 @@ std::vector<std::string_view> splitAlternatives(std::string_view sense) {
   std::size_t begin = 0;
   for (;;) {
     const std::size_t comma = sense.find(", ", begin);
-    const std::string_view part = Trim(sense.substr(begin, comma - begin), kDictdBlanks);
+    const std::string_view part = trim(sense.substr(begin, comma - begin), kDictdBlanks);
     if (!part.empty()) parts.push_back(part);
     if (comma == std::string_view::npos) break;
     begin = comma + 2;
@@ -40,8 +40,8 @@ DictionaryBuilder::~DictionaryBuilder() = default;
 void DictionaryBuilder::add(std::string_view englishUtf8, std::string_view italianUtf8,
                             std::size_t line, std::uint32_t part) {
   // The English part as a user's selection becomes a query, so that the lookup finds it.
-  const std::string english = QueryFromSelection(toWindows1252(englishUtf8));
-  std::string italian(Trim(toWindows1252(italianUtf8), kDictdBlanks));
+  const std::string english = queryFromSelection(toWindows1252(englishUtf8));
+  std::string italian(trim(toWindows1252(italianUtf8), kDictdBlanks));
   // A slash names no file, and a blank at the start cannot be selected on its own.
   if (english.empty() || italian.empty() || english[0] == '/' || english[0] == ' ') {
     ++counts_.skippedEntries;
@@ -112,7 +112,7 @@ void DictionaryBuilder::addTranslations(std::string_view english,
 void DictionaryBuilder::applyCorrections(const std::vector<Correction>& corrections) {
   std::map<std::string, const Correction*> byEnglish;
   for (const Correction& correction : corrections) {
-    byEnglish[QueryFromSelection(toWindows1252(correction.english))] = &correction;
+    byEnglish[queryFromSelection(toWindows1252(correction.english))] = &correction;
   }
   for (auto at = entries_.begin(); at != entries_.end();) {
     Senses& senses = at->second;
@@ -121,18 +121,18 @@ void DictionaryBuilder::applyCorrections(const std::vector<Correction>& correcti
       continue;
     }
     const auto found = byEnglish.find(at->first);
-    if (found == byEnglish.end() || found->second->kind == Correction::Kind::drop) {
+    if (found == byEnglish.end() || found->second->kind == Correction::Kind::kDrop) {
       ++(found == byEnglish.end() ? counts_.unreviewed : counts_.reviewedDropped);
       at = entries_.erase(at);
       continue;
     }
-    if (found->second->kind == Correction::Kind::replace) {
+    if (found->second->kind == Correction::Kind::kReplace) {
       ++counts_.reviewedReplaced;
       senses.list.clear();
       senses.byText.reset();
       std::uint32_t part = 0;
       for (const std::string& sense : found->second->italian) {
-        senses.list.push_back({std::string(Trim(toWindows1252(sense), kDictdBlanks)), 0, part++});
+        senses.list.push_back({std::string(trim(toWindows1252(sense), kDictdBlanks)), 0, part++});
       }
     } else {
       ++counts_.reviewedKept;
@@ -159,7 +159,7 @@ void DictionaryBuilder::writeLine(const std::string& english, const Senses& sens
     std::string_view rest = sense->text;
     for (;;) {
       const std::size_t comma = rest.find(", ");
-      const std::string_view item = Trim(rest.substr(0, comma), kDictdBlanks);
+      const std::string_view item = trim(rest.substr(0, comma), kDictdBlanks);
       // Compared in capitals, so that case makes no difference.
       if (!item.empty() && seen.insert(upperCaseLetters(item)).second) {
         if (!kept.empty()) kept += ", ";

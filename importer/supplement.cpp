@@ -49,7 +49,7 @@ bool parseSupplementLine(std::string_view line, SupplementEntry& entry) {
   checkCharacters(line);
   const std::size_t separator = line.find(kSeparator);
   if (separator == std::string_view::npos) throw ImportError("missing separator \" == \"");
-  const std::string_view english = Trim(line.substr(0, separator), kBlanks);
+  const std::string_view english = trim(line.substr(0, separator), kBlanks);
   const std::string_view italian = line.substr(separator + kSeparator.size());
   if (english.empty()) throw ImportError("empty English part");
   if (italian.find(kSeparator) != std::string_view::npos)
@@ -59,7 +59,7 @@ bool parseSupplementLine(std::string_view line, SupplementEntry& entry) {
   std::size_t begin = 0;
   for (;;) {
     const std::size_t semicolon = italian.find(';', begin);
-    const std::string_view sense = Trim(italian.substr(begin, semicolon - begin), kBlanks);
+    const std::string_view sense = trim(italian.substr(begin, semicolon - begin), kBlanks);
     if (sense.empty()) {
       throw ImportError(entry.italian.empty() && semicolon == std::string_view::npos
                             ? "empty Italian part"
@@ -125,16 +125,16 @@ void readCorrections(const std::string& path,
       std::string_view english = line.substr(2);
       const std::size_t reason = english.find(" # ");
       if (drop &&
-          (reason == std::string_view::npos || Trim(english.substr(reason + 3), kBlanks).empty())) {
+          (reason == std::string_view::npos || trim(english.substr(reason + 3), kBlanks).empty())) {
         throw ImportError("a dropped line needs its reason after \" # \"");
       }
-      english = Trim(english.substr(0, reason), kBlanks);
+      english = trim(english.substr(0, reason), kBlanks);
       if (english.empty()) throw ImportError("empty English part");
-      correction.kind = drop ? Correction::Kind::drop : Correction::Kind::keep;
+      correction.kind = drop ? Correction::Kind::kDrop : Correction::Kind::kKeep;
       correction.english = english;
     } else {
       if (!parseSupplementLine(line, entry)) return false;
-      correction.kind = Correction::Kind::replace;
+      correction.kind = Correction::Kind::kReplace;
       correction.english = std::move(entry.english);
       correction.italian = std::move(entry.italian);
     }

@@ -32,11 +32,11 @@ void readSupplement(const std::string& path,
 // One reviewed decision on a line of the dictd dictionaries, for a headword no supplement has.
 struct Correction {
   enum class Kind {
-    keep,     // "= ENGLISH": the line as the dictd dictionaries give it
-    replace,  // "ENGLISH == italiano; altro senso": this line in its place
-    drop,     // "- ENGLISH # reason": left out
+    kKeep,     // "= ENGLISH": the line as the dictd dictionaries give it
+    kReplace,  // "ENGLISH == italiano; altro senso": this line in its place
+    kDrop,     // "- ENGLISH # reason": left out
   };
-  Kind kind = Kind::keep;
+  Kind kind = Kind::kKeep;
   std::string english;               // UTF-8
   std::vector<std::string> italian;  // UTF-8, the senses of a replacing line
   std::size_t line = 0;              // from 1

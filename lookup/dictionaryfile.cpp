@@ -26,7 +26,7 @@ DictionaryFile::DictionaryFile(const std::string& path) : path_(path) {
   // /dev/zero is an endless line, and a folder has no lines. They are refused before a byte is
   // read, as "File access denied", the error that opening a folder gives on the platform where
   // the dictionary format comes from.
-  if (!S_ISREG(st.st_mode)) throw IoError(IoError::Kind::accessDenied, path_);
+  if (!S_ISREG(st.st_mode)) throw IoError(IoError::Kind::kAccessDenied, path_);
   size_ = static_cast<std::size_t>(st.st_size);
 }
 

@@ -16,7 +16,7 @@ DictionaryFolder::DictionaryFolder(std::string path) : path_(std::move(path)) {
 
 std::string DictionaryFolder::fileName(unsigned char initial) {
   // A NUL would cut the path short and a slash would step into another folder.
-  if (initial == 0 || initial == '/') throw IoError(IoError::Kind::invalidFilename);
+  if (initial == 0 || initial == '/') throw IoError(IoError::Kind::kInvalidFilename);
   std::string name(kFileNameStart);
   appendUtf8(name, unicodeFromWindows1252(initial));
   return name.append(kFileNameEnd);

@@ -29,16 +29,16 @@ constexpr const char* kMessages[] = {"File not found", "Invalid filename", "Too 
 const char* messageOf(IoError::Kind kind) {
   const auto index = static_cast<std::size_t>(kind);
   // A host error is made from its error number, by fromHostError.
-  if (kind == IoError::Kind::host) throw std::logic_error("a host error needs its number");
+  if (kind == IoError::Kind::kHost) throw std::logic_error("a host error needs its number");
   return kMessages[index];
 }
 
 // The host error that shows one of the program's own refusals, or 0 for the other kinds.
 int hostErrorOf(IoError::Kind kind) {
   switch (kind) {
-    case IoError::Kind::lineTooLong:
+    case IoError::Kind::kLineTooLong:
       return EOVERFLOW;
-    case IoError::Kind::fileTruncated:
+    case IoError::Kind::kFileTruncated:
       return EIO;
     default:
       return 0;
@@ -56,9 +56,9 @@ IoError::IoError(Kind kind, std::string path)
 
 const char* IoError::reason() const {
   switch (kind_) {
-    case Kind::lineTooLong:
+    case Kind::kLineTooLong:
       return "line too long";
-    case Kind::fileTruncated:
+    case Kind::kFileTruncated:
       return "file truncated while it was read";
     default:
       return what();
@@ -67,7 +67,7 @@ const char* IoError::reason() const {
 
 IoError::IoError(int hostError, std::string path)
     : std::runtime_error("I/O error " + std::to_string(hostError)),
-      kind_(Kind::host),
+      kind_(Kind::kHost),
       hostError_(hostError),
       path_(std::move(path)) {}
 
@@ -75,19 +75,19 @@ IoError IoError::fromHostError(int hostError, const std::string& path) {
   switch (hostError) {
     case ENOENT:
       // Linux says ENOENT both for a missing file and for a missing folder on its path.
-      return IoError(isDirectory(folderOf(path)) ? Kind::fileNotFound : Kind::invalidFilename,
+      return IoError(isDirectory(folderOf(path)) ? Kind::kFileNotFound : Kind::kInvalidFilename,
                      path);
     case ENOTDIR:
-      return IoError(Kind::invalidFilename, path);
+      return IoError(Kind::kInvalidFilename, path);
     case EMFILE:
     case ENFILE:
-      return IoError(Kind::tooManyOpenFiles, path);
+      return IoError(Kind::kTooManyOpenFiles, path);
     case EACCES:
     case EPERM:
     // Opening a socket gives ENXIO: like any other file that is not a plain file, it is one
     // the program may not read.
     case ENXIO:
-      return IoError(Kind::accessDenied, path);
+      return IoError(Kind::kAccessDenied, path);
     default:
       return IoError(hostError, path);
   }

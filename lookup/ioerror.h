@@ -17,16 +17,16 @@ class IoError : public std::runtime_error {
   // The last two are the program's own refusals, which the table of messages has no text for:
   // they are shown as the host error nearest to them, and a command line tells them by reason().
   enum class Kind {
-    fileNotFound,
-    invalidFilename,
-    tooManyOpenFiles,
-    accessDenied,
-    host,
+    kFileNotFound,
+    kInvalidFilename,
+    kTooManyOpenFiles,
+    kAccessDenied,
+    kHost,
     // A line longer than the reader takes: "I/O error 75" (EOVERFLOW, which getline gives for
     // a line that does not fit).
-    lineTooLong,
+    kLineTooLong,
     // The file became shorter while it was mapped: "I/O error 5" (EIO, as a failed read).
-    fileTruncated,
+    kFileTruncated,
   };
 
   // Makes the error of a kind other than host, about path.

@@ -93,12 +93,12 @@ bool LineReader::mapMore() {
 void LineReader::finish() const {
   // The thread's fault flag belongs to the live mapping, which is this reader's.
   if (mapping_.data() != nullptr && FileMapping::faulted()) {
-    throw IoError(IoError::Kind::fileTruncated, file_.path());
+    throw IoError(IoError::Kind::kFileTruncated, file_.path());
   }
 }
 
 void LineReader::refuseLongLine() const {
-  throw IoError(IoError::Kind::lineTooLong, file_.path());
+  throw IoError(IoError::Kind::kLineTooLong, file_.path());
 }
 
 bool LineReader::atEnd() {

@@ -138,8 +138,8 @@ bool openCandidateFile(const DictionaryFolder& folder, unsigned char initial,
     return true;
   } catch (const IoError& error) {
     // An initial that no file name can hold (the NUL byte, '/') names no file either.
-    if (error.kind() == IoError::Kind::fileNotFound ||
-        error.kind() == IoError::Kind::invalidFilename) {
+    if (error.kind() == IoError::Kind::kFileNotFound ||
+        error.kind() == IoError::Kind::kInvalidFilename) {
       return false;
     }
     throw;
@@ -305,7 +305,7 @@ void gatherMatches(std::string_view query, const ScanFilter& filter, const std::
     scanLines(reader, filter, examine);
     reader.finish();
   } catch (const IoError& error) {
-    if (!firstLineRead || error.kind() == IoError::Kind::fileTruncated) {
+    if (!firstLineRead || error.kind() == IoError::Kind::kFileTruncated) {
       matches.lines.clear();
       matches.errorBefore = std::current_exception();
     } else {
@@ -450,7 +450,7 @@ void RunLookup(std::string_view query, bool sweep, const DictionaryFolder& folde
   progress.setPosition(0);
 }
 
-std::vector<bool> HaveEntries(const std::vector<std::string>& headwords,
+std::vector<bool> haveEntries(const std::vector<std::string>& headwords,
                               const DictionaryFolder& folder) {
   std::vector<bool> have(headwords.size(), false);
   std::vector<char> buffer(LineReader::kDefaultBufferSize);
@@ -478,7 +478,7 @@ std::vector<bool> HaveEntries(const std::vector<std::string>& headwords,
   return have;
 }
 
-void ForEachHeadword(const DictionaryFolder& folder, unsigned char initial,
+void forEachHeadword(const DictionaryFolder& folder, unsigned char initial,
                      const std::function<bool(std::string_view english)>& visit) {
   std::optional<DictionaryFile> file;
   if (!openCandidateFile(folder, initial, file)) return;

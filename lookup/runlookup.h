@@ -45,7 +45,7 @@ using BaseFormListSource = std::function<BaseFormList(std::string_view query)>;
 struct LookupOptions {
   // When the exact headword is missing, look its base forms up as headwords (HOUSES: HOUSE).
   bool baseForms = false;
-  // Where the base forms come from (the forms library's BaseFormCandidates for the programs);
+  // Where the base forms come from (the forms library's baseFormCandidates for the programs);
   // none when it is empty.
   BaseFormSource baseFormCandidates;
   // The reader's base forms: when set, used in place of baseFormCandidates. The query's entry
@@ -92,13 +92,13 @@ void RunLookup(std::string_view query, bool sweep, const DictionaryFolder& folde
 // Returns, for each of headwords, whether the dictionary in folder has an entry whose English
 // part equals it; each initial's file is read once, and a file that does not exist holds none.
 // Throws IoError when a file that exists cannot be read.
-std::vector<bool> HaveEntries(const std::vector<std::string>& headwords,
+std::vector<bool> haveEntries(const std::vector<std::string>& headwords,
                               const DictionaryFolder& folder);
 
 // Hands the English part of every entry line of the file of initial to visit, in file order,
 // until visit returns true. A file that does not exist holds none. Throws IoError when a file
 // that exists cannot be read.
-void ForEachHeadword(const DictionaryFolder& folder, unsigned char initial,
+void forEachHeadword(const DictionaryFolder& folder, unsigned char initial,
                      const std::function<bool(std::string_view english)>& visit);
 
 }  // namespace zefirano

@@ -48,7 +48,7 @@ bool isReaderEdgeCharacter(unsigned char byte) {
   }
 }
 
-std::string CleanReaderQuery(std::string_view selection) {
+std::string cleanReaderQuery(std::string_view selection) {
   std::size_t begin = 0;
   std::size_t end = selection.size();
   while (begin < end && isReaderEdgeCharacter(static_cast<unsigned char>(selection[begin])))

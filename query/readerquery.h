@@ -13,13 +13,13 @@ namespace zefirano {
 // with ($100, *cat*, _cat_, /cat/); line breaks, tabs and no-break spaces go like blanks, and the
 // typographic apostrophe (0x92) becomes ' so that a word copied from a web page (don’t) reaches the
 // dictionary as DON'T. Letters a-z in capitals.
-std::string CleanReaderQuery(std::string_view selection);
+std::string cleanReaderQuery(std::string_view selection);
 
 // Returns text with its accented Latin letters as their base letters (CAFÉ: CAFE, NAÏVE: NAIVE,
 // Æ: AE, Œ: OE); every other byte stays. Equal to text when it holds no accented letter.
 std::string foldAccents(std::string_view text);
 
-// True for the bytes that CleanReaderQuery removes at either end of a selection.
+// True for the bytes that cleanReaderQuery removes at either end of a selection.
 bool isReaderEdgeCharacter(unsigned char byte);
 
 }  // namespace zefirano

@@ -6,8 +6,8 @@
 
 namespace zefirano {
 
-std::string QueryFromSelection(std::string_view selection, bool baseForms) {
-  return upperCaseLetters(baseForms ? CleanReaderQuery(selection) : CleanQuery(selection));
+std::string queryFromSelection(std::string_view selection, bool baseForms) {
+  return upperCaseLetters(baseForms ? cleanReaderQuery(selection) : CleanQuery(selection));
 }
 
 }  // namespace zefirano

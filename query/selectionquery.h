@@ -8,9 +8,9 @@
 namespace zefirano {
 
 // Returns the query for a selection (Windows-1252 bytes), as the window's query box holds it:
-// cleaned by CleanQuery, or with baseForms by CleanReaderQuery (quotes and punctuation go at
+// cleaned by CleanQuery, or with baseForms by cleanReaderQuery (quotes and punctuation go at
 // the start too), then every letter that has a capital put in capitals (upperCaseLetters). The
 // window, zefirano-lookup and the importer's English parts all go through it.
-std::string QueryFromSelection(std::string_view selection, bool baseForms = false);
+std::string queryFromSelection(std::string_view selection, bool baseForms = false);
 
 }  // namespace zefirano

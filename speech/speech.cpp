@@ -27,7 +27,7 @@ void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
 }  // namespace
 
-Speech SynthesizeSpeech(std::string_view text) {
+Speech synthesizeSpeech(std::string_view text) {
   Speech speech;
   if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return speech;
   const std::lock_guard lock(synthesisMutex);
@@ -51,7 +51,7 @@ Speech SynthesizeSpeech(std::string_view text) {
   return speech;
 }
 
-std::string PlaySpeech(const Speech& speech, const std::string& device) {
+std::string playSpeech(const Speech& speech, const std::string& device) {
   if (speech.samples.empty()) return {};
   static std::once_flag quiet;
   std::call_once(quiet, [] { snd_lib_error_set_handler(quietAlsa); });

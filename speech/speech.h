@@ -18,11 +18,11 @@ struct Speech {
 // Synthesises text (UTF-8) with espeak-ng's English voice into memory. Empty text, or text of
 // blanks alone, gives no samples. Throws std::runtime_error when espeak-ng cannot start (its
 // data missing). Safe to call from any thread: the calls take turns.
-Speech SynthesizeSpeech(std::string_view text);
+Speech synthesizeSpeech(std::string_view text);
 
 // Plays speech on the ALSA device (the default one when empty) and returns when it has been
 // played. Returns an empty text on success, else a short message in Italian of why nothing
 // could be heard (no audio device on this computer). Empty speech plays nothing and succeeds.
-std::string PlaySpeech(const Speech& speech, const std::string& device = {});
+std::string playSpeech(const Speech& speech, const std::string& device = {});
 
 }  // namespace zefirano

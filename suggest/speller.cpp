@@ -7,7 +7,7 @@
 
 namespace zefirano {
 
-std::vector<SpellingDictionary> EnglishSpellingDictionaries() {
+std::vector<SpellingDictionary> englishSpellingDictionaries() {
   const std::string folder = ZEFIRANO_HUNSPELL_FOLDER;
   std::vector<SpellingDictionary> dictionaries;
   for (const char* name : {"en_US", "en_GB"}) {

@@ -19,14 +19,14 @@ struct SpellingDictionary {
 };
 
 // The English dictionaries the program suggests from: American, then British.
-std::vector<SpellingDictionary> EnglishSpellingDictionaries();
+std::vector<SpellingDictionary> englishSpellingDictionaries();
 
 // Suggests spellings from several Hunspell dictionaries. The dictionaries are loaded at the
 // first call of suggest (about 140 ms each), so that making a speller costs nothing; one that
 // cannot be read is left out. Safe to call from one thread at a time.
 class Speller {
  public:
-  explicit Speller(std::vector<SpellingDictionary> dictionaries = EnglishSpellingDictionaries());
+  explicit Speller(std::vector<SpellingDictionary> dictionaries = englishSpellingDictionaries());
   ~Speller();
   Speller(const Speller&) = delete;
   Speller& operator=(const Speller&) = delete;

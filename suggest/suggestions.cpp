@@ -33,7 +33,7 @@ void addOnce(std::vector<std::string>& list, std::string candidate, std::string_
 
 }  // namespace
 
-std::size_t EditDistance(std::string_view a, std::string_view b, std::size_t limit) {
+std::size_t editDistance(std::string_view a, std::string_view b, std::size_t limit) {
   const std::size_t n = a.size();
   const std::size_t m = b.size();
   if ((n > m ? n - m : m - n) > limit) return limit + 1;
@@ -59,16 +59,16 @@ std::size_t EditDistance(std::string_view a, std::string_view b, std::size_t lim
   return std::min(previous[m], limit + 1);
 }
 
-std::vector<std::string> NearestHeadwords(std::string_view query, const DictionaryFolder& folder,
+std::vector<std::string> nearestHeadwords(std::string_view query, const DictionaryFolder& folder,
                                           std::size_t count) {
   std::vector<std::string> nearest;
   if (query.empty() || count == 0) return nearest;
   const std::size_t limit = query.size() <= 4 ? 1 : 2;
   // The best so far at each distance from 1 to limit, in file order.
   std::vector<std::vector<std::string>> byDistance(limit + 1);
-  ForEachHeadword(folder, static_cast<unsigned char>(query[0]), [&](std::string_view english) {
+  forEachHeadword(folder, static_cast<unsigned char>(query[0]), [&](std::string_view english) {
     if (english.empty() || english == query) return false;
-    const std::size_t distance = EditDistance(query, english, limit);
+    const std::size_t distance = editDistance(query, english, limit);
     if (distance == 0 || distance > limit) return false;
     std::vector<std::string>& found = byDistance[distance];
     if (found.size() < count && std::find(found.begin(), found.end(), english) == found.end()) {
@@ -85,7 +85,7 @@ std::vector<std::string> NearestHeadwords(std::string_view query, const Dictiona
   return nearest;
 }
 
-std::vector<std::string> SuggestHeadwords(std::string_view query, const DictionaryFolder& folder,
+std::vector<std::string> suggestHeadwords(std::string_view query, const DictionaryFolder& folder,
                                           Speller& speller) {
   std::vector<std::string> candidates;
   if (query.empty()) return candidates;
@@ -108,12 +108,12 @@ std::vector<std::string> SuggestHeadwords(std::string_view query, const Dictiona
   }
   std::vector<std::string> suggestions;
   if (!candidates.empty()) {
-    const std::vector<bool> have = HaveEntries(candidates, folder);
+    const std::vector<bool> have = haveEntries(candidates, folder);
     for (std::size_t i = 0; i < candidates.size() && suggestions.size() < kMaxSuggestions; ++i) {
       if (have[i]) suggestions.push_back(std::move(candidates[i]));
     }
   }
-  if (suggestions.empty()) suggestions = NearestHeadwords(query, folder, kMaxSuggestions);
+  if (suggestions.empty()) suggestions = nearestHeadwords(query, folder, kMaxSuggestions);
   return suggestions;
 }
 

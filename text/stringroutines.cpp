@@ -26,7 +26,7 @@ bool isTrailingPunctuation(char c) {
   }
 }
 
-std::string_view Trim(std::string_view s, std::string_view characters) {
+std::string_view trim(std::string_view s, std::string_view characters) {
   const std::size_t begin = s.find_first_not_of(characters);
   if (begin == std::string_view::npos) return {};
   return s.substr(begin, s.find_last_not_of(characters) - begin + 1);

@@ -16,7 +16,7 @@ bool isTrailingPunctuation(char c);
 std::string_view TrimTrailingBlanks(std::string_view s);
 
 // Returns s without the characters of characters at either end.
-std::string_view Trim(std::string_view s, std::string_view characters);
+std::string_view trim(std::string_view s, std::string_view characters);
 
 // Returns s without the whole run of punctuation characters at its end; a blank stops the run.
 std::string_view StripTrailingPunctuation(std::string_view s);

@@ -198,7 +198,7 @@ int parseArguments(int argc, char** argv, Arguments& arguments) {
 // Tells on standard error that query has no entry, and the headwords that may have been meant.
 void printSuggestions(const std::string& query, const zefirano::DictionaryFolder& folder) {
   zefirano::Speller speller;
-  const std::vector<std::string> suggestions = zefirano::SuggestHeadwords(query, folder, speller);
+  const std::vector<std::string> suggestions = zefirano::suggestHeadwords(query, folder, speller);
   std::string message = "no entry for '" + zefirano::utf8FromWindows1252(query) + "'";
   if (suggestions.empty()) {
     message += "; no suggestions";
@@ -231,7 +231,7 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
 
   const std::string selection = zefirano::windows1252FromUtf8(arguments.selection);
-  const std::string query = zefirano::QueryFromSelection(selection, arguments.baseForms);
+  const std::string query = zefirano::queryFromSelection(selection, arguments.baseForms);
   if (query.empty()) return kNotFound;
 
   PrintedLines lines;
@@ -249,7 +249,7 @@ int main(int argc, char** argv) {
     zefirano::LookupOptions options;
     options.baseForms = arguments.baseForms;
     options.baseFormList = [](std::string_view text) {
-      zefirano::ReaderBaseForms forms = zefirano::RealBaseForms(text);
+      zefirano::ReaderBaseForms forms = zefirano::realBaseForms(text);
       return zefirano::BaseFormList{std::move(forms.bases), forms.irregular, forms.everyBase};
     };
     zefirano::RunLookup(query, arguments.sweep, folder, lines, progress, options);

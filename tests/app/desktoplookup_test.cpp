@@ -130,7 +130,7 @@ class DesktopLookupTest : public QObject {
         << "zefirano: the text to look up is longer than 65536 bytes\n" + tryHelp << "" << none;
     QTest::newRow("text at the limit")
         << QStringList{"--lookup", QString(65536, 'a')} << -1 << ""
-        << "" << std::optional<Request>(Request{RequestKind::lookUp, std::string(65536, 'a')});
+        << "" << std::optional<Request>(Request{RequestKind::kLookUp, std::string(65536, 'a')});
     QTest::newRow("dictionary short") << QStringList{"-d", "/x/diz"} << -1 << ""
                                       << "/x/diz" << none;
     QTest::newRow("dictionary long") << QStringList{"--dictionary=/x/diz"} << -1 << ""
@@ -138,16 +138,16 @@ class DesktopLookupTest : public QObject {
     QTest::newRow("lookup") << QStringList{"--lookup", "caf\u00e9 au lait"} << -1 << ""
                             << ""
                             << std::optional<Request>(
-                                   Request{RequestKind::lookUp, "caf\xC3\xA9 au lait"});
+                                   Request{RequestKind::kLookUp, "caf\xC3\xA9 au lait"});
     QTest::newRow("lookup of an option-like text")
         << QStringList{"--lookup", "-x"} << -1 << ""
-        << "" << std::optional<Request>(Request{RequestKind::lookUp, "-x"});
+        << "" << std::optional<Request>(Request{RequestKind::kLookUp, "-x"});
     QTest::newRow("lookup of an empty text")
         << QStringList{"--lookup="} << -1 << ""
-        << "" << std::optional<Request>(Request{RequestKind::lookUp, ""});
+        << "" << std::optional<Request>(Request{RequestKind::kLookUp, ""});
     QTest::newRow("selection") << QStringList{"--selection", "-d", "d"} << -1 << ""
                                << "d"
-                               << std::optional<Request>(Request{RequestKind::selection, ""});
+                               << std::optional<Request>(Request{RequestKind::kSelection, ""});
     QTest::newRow("Qt options stay")
         << QStringList{"-platform", "offscreen", "-style=Fusion", "--reverse", "-qwindowtitle", "t"}
         << -1 << ""
@@ -221,15 +221,15 @@ class DesktopLookupTest : public QObject {
   void twoQuickCallsAreBothAnsweredInOrder() {
     zefirano::InstanceChannel channel(recorder());
     QVERIFY(channel.listen(path_));
-    auto outcomes = sendAll(
-        path_,
-        {{RequestKind::lookUp, "cat"}, {RequestKind::selection, ""}, {RequestKind::lookUp, "dog"}});
+    auto outcomes = sendAll(path_, {{RequestKind::kLookUp, "cat"},
+                                    {RequestKind::kSelection, ""},
+                                    {RequestKind::kLookUp, "dog"}});
     QCOMPARE(waitFor(outcomes),
-             std::vector<zefirano::SendOutcome>(3, zefirano::SendOutcome::taken));
+             std::vector<zefirano::SendOutcome>(3, zefirano::SendOutcome::kTaken));
     QTRY_COMPARE(received_.size(), std::size_t{3});
-    QVERIFY(received_[0] == (Request{RequestKind::lookUp, "cat"}));
-    QVERIFY(received_[1] == (Request{RequestKind::selection, ""}));
-    QVERIFY(received_[2] == (Request{RequestKind::lookUp, "dog"}));
+    QVERIFY(received_[0] == (Request{RequestKind::kLookUp, "cat"}));
+    QVERIFY(received_[1] == (Request{RequestKind::kSelection, ""}));
+    QVERIFY(received_[2] == (Request{RequestKind::kLookUp, "dog"}));
   }
 
   void badStreamsAreRefusedAndTheChannelGoesOn_data() {
@@ -243,7 +243,7 @@ class DesktopLookupTest : public QObject {
                               << QByteArray("R");
     QTest::newRow("not UTF-8") << QByteArray("ZEFL\x00\x00\x00\x01\xE9", 9) << QByteArray("R");
     QTest::newRow("good then garbage")
-        << frame({RequestKind::lookUp, "cat"}) + "xyz" << QByteArray("KR");
+        << frame({RequestKind::kLookUp, "cat"}) + "xyz" << QByteArray("KR");
   }
 
   void badStreamsAreRefusedAndTheChannelGoesOn() {
@@ -253,8 +253,8 @@ class DesktopLookupTest : public QObject {
     QVERIFY(channel.listen(path_));
     auto reply = sendBytes(path_, bytes.toStdString());
     QCOMPARE(QByteArray::fromStdString(waitFor(reply)), answer);
-    auto outcomes = sendAll(path_, {{RequestKind::lookUp, "dog"}});
-    QCOMPARE(waitFor(outcomes).at(0), zefirano::SendOutcome::taken);
+    auto outcomes = sendAll(path_, {{RequestKind::kLookUp, "dog"}});
+    QCOMPARE(waitFor(outcomes).at(0), zefirano::SendOutcome::kTaken);
     QTRY_VERIFY(!received_.empty() && received_.back().text == "dog");
     // Only the good frames of the bad streams came through.
     QCOMPARE(received_.size(), std::size_t(answer.count('K') + 1));
@@ -278,8 +278,10 @@ class DesktopLookupTest : public QObject {
     zefirano::InstanceChannel channel(recorder());
     QVERIFY(channel.listen(path_));
     std::string bytes;
-    for (int i = 0; i < frames; ++i) bytes += zefirano::encodeRequest({RequestKind::lookUp, "cat"});
-    if (halfFrameAfter) bytes += zefirano::encodeRequest({RequestKind::lookUp, "cat"}).substr(0, 6);
+    for (int i = 0; i < frames; ++i)
+      bytes += zefirano::encodeRequest({RequestKind::kLookUp, "cat"});
+    if (halfFrameAfter)
+      bytes += zefirano::encodeRequest({RequestKind::kLookUp, "cat"}).substr(0, 6);
     for (int client = 0; client < 3; ++client) {
       const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
       sockaddr_un address{};
@@ -290,8 +292,8 @@ class DesktopLookupTest : public QObject {
       ::close(fd);
       QTest::qWait(50);
     }
-    auto outcomes = sendAll(path_, {{RequestKind::lookUp, "dog"}});
-    QCOMPARE(waitFor(outcomes).at(0), zefirano::SendOutcome::taken);
+    auto outcomes = sendAll(path_, {{RequestKind::kLookUp, "dog"}});
+    QCOMPARE(waitFor(outcomes).at(0), zefirano::SendOutcome::kTaken);
     QTRY_VERIFY(!received_.empty() && received_.back().text == "dog");
     for (std::size_t i = 0; i + 1 < received_.size(); ++i) QCOMPARE(received_[i].text, "cat");
     QVERIFY(received_.size() <= std::size_t(3 * frames + 1));
@@ -305,13 +307,13 @@ class DesktopLookupTest : public QObject {
     std::strncpy(address.sun_path, path_.toUtf8().constData(), sizeof address.sun_path - 1);
     QCOMPARE(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     ::close(fd);
-    QCOMPARE(zefirano::sendRequest(path_.toStdString(), {RequestKind::lookUp, "cat"}, 1000),
-             zefirano::SendOutcome::noInstance);
+    QCOMPARE(zefirano::sendRequest(path_.toStdString(), {RequestKind::kLookUp, "cat"}, 1000),
+             zefirano::SendOutcome::kNoInstance);
 
     zefirano::InstanceChannel channel(recorder());
     QVERIFY(channel.listen(path_));
-    auto outcomes = sendAll(path_, {{RequestKind::lookUp, "cat"}});
-    QCOMPARE(waitFor(outcomes).at(0), zefirano::SendOutcome::taken);
+    auto outcomes = sendAll(path_, {{RequestKind::kLookUp, "cat"}});
+    QCOMPARE(waitFor(outcomes).at(0), zefirano::SendOutcome::kTaken);
     QTRY_COMPARE(received_.size(), std::size_t{1});
   }
 
@@ -324,8 +326,8 @@ class DesktopLookupTest : public QObject {
       QVERIFY(!other.listen(path_));
       QVERIFY(!other.isListening());
       other.takeOverWhenFree(path_);
-      auto outcomes = sendAll(path_, {{RequestKind::lookUp, "cat"}});
-      QCOMPARE(waitFor(outcomes).at(0), zefirano::SendOutcome::taken);
+      auto outcomes = sendAll(path_, {{RequestKind::kLookUp, "cat"}});
+      QCOMPARE(waitFor(outcomes).at(0), zefirano::SendOutcome::kTaken);
       QTRY_COMPARE(received_.size(), std::size_t{1});
       QTest::qWait(2 * zefirano::InstanceChannel::kTakeOverPollMs);
       QVERIFY(!other.isListening());
@@ -333,8 +335,8 @@ class DesktopLookupTest : public QObject {
     }
     // The first window has closed: the one left takes the channel over and answers.
     QTRY_VERIFY_WITH_TIMEOUT(other.isListening(), 5000);
-    auto outcomes = sendAll(path_, {{RequestKind::lookUp, "dog"}});
-    QCOMPARE(waitFor(outcomes).at(0), zefirano::SendOutcome::taken);
+    auto outcomes = sendAll(path_, {{RequestKind::kLookUp, "dog"}});
+    QCOMPARE(waitFor(outcomes).at(0), zefirano::SendOutcome::kTaken);
     QTRY_COMPARE(second.size(), std::size_t{1});
     QCOMPARE(second[0].text, std::string("dog"));
     QCOMPARE(received_.size(), std::size_t{1});
@@ -353,8 +355,8 @@ class DesktopLookupTest : public QObject {
     }
     QTest::qWait(3 * zefirano::InstanceChannel::kTakeOverPollMs);
     QVERIFY(!bystander.isListening());
-    QCOMPARE(zefirano::sendRequest(path_.toStdString(), {RequestKind::lookUp, "cat"}, 1000),
-             zefirano::SendOutcome::noInstance);
+    QCOMPARE(zefirano::sendRequest(path_.toStdString(), {RequestKind::kLookUp, "cat"}, 1000),
+             zefirano::SendOutcome::kNoInstance);
   }
 
   // Many calls at once: each is taken, or told the window is busy; none is left without an
@@ -374,27 +376,27 @@ class DesktopLookupTest : public QObject {
     }
     QTest::qWait(100);
     std::vector<std::future<std::vector<zefirano::SendOutcome>>> calls;
-    for (int i = 0; i < 40; ++i) calls.push_back(sendAll(path_, {{RequestKind::lookUp, "cat"}}));
+    for (int i = 0; i < 40; ++i) calls.push_back(sendAll(path_, {{RequestKind::kLookUp, "cat"}}));
     int busy = 0;
     for (auto& call : calls) {
       const zefirano::SendOutcome outcome = waitFor(call).at(0);
-      QVERIFY(outcome == zefirano::SendOutcome::busy || outcome == zefirano::SendOutcome::taken);
-      busy += outcome == zefirano::SendOutcome::busy;
+      QVERIFY(outcome == zefirano::SendOutcome::kBusy || outcome == zefirano::SendOutcome::kTaken);
+      busy += outcome == zefirano::SendOutcome::kBusy;
     }
     QCOMPARE(busy, 40);
-    QCOMPARE(zefirano::handOverReport(zefirano::SendOutcome::busy, path_.toStdString()).message,
+    QCOMPARE(zefirano::handOverReport(zefirano::SendOutcome::kBusy, path_.toStdString()).message,
              std::string("the open window is busy with too many calls at once; try again"));
     for (int fd : idle) ::close(fd);
     // With the room free again, 40 calls at once are all answered.
     QTest::qWait(100);
     calls.clear();
-    for (int i = 0; i < 40; ++i) calls.push_back(sendAll(path_, {{RequestKind::lookUp, "cat"}}));
+    for (int i = 0; i < 40; ++i) calls.push_back(sendAll(path_, {{RequestKind::kLookUp, "cat"}}));
     for (auto& call : calls) {
       const zefirano::SendOutcome outcome = waitFor(call).at(0);
-      QVERIFY(outcome == zefirano::SendOutcome::busy || outcome == zefirano::SendOutcome::taken);
+      QVERIFY(outcome == zefirano::SendOutcome::kBusy || outcome == zefirano::SendOutcome::kTaken);
     }
-    auto last = sendAll(path_, {{RequestKind::lookUp, "dog"}});
-    QCOMPARE(waitFor(last).at(0), zefirano::SendOutcome::taken);
+    auto last = sendAll(path_, {{RequestKind::kLookUp, "dog"}});
+    QCOMPARE(waitFor(last).at(0), zefirano::SendOutcome::kTaken);
     QTRY_VERIFY(!received_.empty() && received_.back().text == "dog");
   }
 
@@ -405,7 +407,7 @@ class DesktopLookupTest : public QObject {
     box.setWindowModality(Qt::ApplicationModal);
     std::vector<Request> many;
     for (std::size_t i = 0; i <= zefirano::InstanceChannel::kMaxPending; ++i) {
-      many.push_back({RequestKind::lookUp, std::to_string(i)});
+      many.push_back({RequestKind::kLookUp, std::to_string(i)});
     }
     std::vector<zefirano::SendOutcome> outcomes;
     std::size_t seenWhileOpen = 99;
@@ -419,8 +421,8 @@ class DesktopLookupTest : public QObject {
     box.exec();
     QCOMPARE(seenWhileOpen, std::size_t{0});
     std::vector<zefirano::SendOutcome> expected(zefirano::InstanceChannel::kMaxPending,
-                                                zefirano::SendOutcome::taken);
-    expected.push_back(zefirano::SendOutcome::refused);
+                                                zefirano::SendOutcome::kTaken);
+    expected.push_back(zefirano::SendOutcome::kRefused);
     QVERIFY(outcomes == expected);
     QTRY_COMPARE(received_.size(), zefirano::InstanceChannel::kMaxPending);
     for (std::size_t i = 0; i < received_.size(); ++i)
@@ -442,7 +444,7 @@ class DesktopLookupTest : public QObject {
       address.sun_family = AF_UNIX;
       std::strncpy(address.sun_path, path_.toUtf8().constData(), sizeof address.sun_path - 1);
       if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) ::_exit(3);
-      const std::string frame = zefirano::encodeRequest({RequestKind::lookUp, "cat"});
+      const std::string frame = zefirano::encodeRequest({RequestKind::kLookUp, "cat"});
       (void)::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL);
       char answer = 0;
       // The connection is closed without an answer.
@@ -488,7 +490,7 @@ class DesktopLookupTest : public QObject {
     named<TextPane>(form, "Memo2")->selectAll();
     named<TextPane>(form, "Memo1")->setPlainText("old");
     QGuiApplication::clipboard()->setText("held");
-    zefirano::answerRequest(&form, {RequestKind::lookUp, text.toStdString()});
+    zefirano::answerRequest(&form, {RequestKind::kLookUp, text.toStdString()});
     QCOMPARE(named<QLineEdit>(form, "Edit1")->text(), query);
     QCOMPARE(named<TextPane>(form, "Memo1")->toPlainText(), results);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("held"));
@@ -498,8 +500,8 @@ class DesktopLookupTest : public QObject {
 
   void anEmptyTextOrSelectionGetsTheMessage_data() {
     QTest::addColumn<int>("kind");
-    QTest::newRow("empty text") << int(RequestKind::lookUp);
-    QTest::newRow("empty selection") << int(RequestKind::selection);
+    QTest::newRow("empty text") << int(RequestKind::kLookUp);
+    QTest::newRow("empty selection") << int(RequestKind::kSelection);
   }
 
   void anEmptyTextOrSelectionGetsTheMessage() {
@@ -526,7 +528,7 @@ class DesktopLookupTest : public QObject {
     const QClipboard::Mode mode =
         clipboard->supportsSelection() ? QClipboard::Selection : QClipboard::Clipboard;
     clipboard->setText("dog.", mode);
-    zefirano::answerRequest(&form, {RequestKind::selection, ""});
+    zefirano::answerRequest(&form, {RequestKind::kSelection, ""});
     QCOMPARE(named<TextPane>(form, "Memo1")->toPlainText(), QString("DOG == CANE"));
     QCOMPARE(clipboard->text(mode), QString("dog."));
   }
@@ -537,7 +539,7 @@ class DesktopLookupTest : public QObject {
     form.show();
     ModalBox box;
     box.closeWhenShown();
-    zefirano::answerRequest(&form, {RequestKind::lookUp, "bat"});  // no file ei_B.txt
+    zefirano::answerRequest(&form, {RequestKind::kLookUp, "bat"});  // no file ei_B.txt
     QVERIFY(box.seen);
     QCOMPARE(box.text, QString("File not found."));
   }
@@ -556,7 +558,7 @@ class DesktopLookupTest : public QObject {
     ::dup2(errors.handle(), 2);
     ModalBox box;
     box.closeWhenShown();
-    zefirano::answerRequest(&form, {RequestKind::lookUp, "cat"});
+    zefirano::answerRequest(&form, {RequestKind::kLookUp, "cat"});
     std::fflush(stderr);
     ::dup2(saved, 2);
     ::close(saved);

@@ -26,20 +26,20 @@ TEST(ChannelClaim, OneWindowListensAndTheNextTakesOverWhenItEnds) {
   const std::string path = folder.path() + "/s";
   {
     ChannelClaim first(path);
-    ASSERT_EQ(first.outcome(), ChannelClaim::Outcome::listening) << first.problem();
+    ASSERT_EQ(first.outcome(), ChannelClaim::Outcome::kListening) << first.problem();
     EXPECT_TRUE(isSocket(path));
     struct stat status {};
     ASSERT_EQ(::lstat(path.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 077, 0u);
     // Another window, started at the same moment, finds it taken and leaves its socket alone.
     ChannelClaim second(path);
-    EXPECT_EQ(second.outcome(), ChannelClaim::Outcome::heldByAnother);
+    EXPECT_EQ(second.outcome(), ChannelClaim::Outcome::kHeldByAnother);
     EXPECT_EQ(second.socket(), -1);
     EXPECT_TRUE(isSocket(path));
     // A claim moved elsewhere still holds.
     ChannelClaim moved = std::move(first);
     EXPECT_TRUE(moved.isListening());
-    EXPECT_EQ(ChannelClaim(path).outcome(), ChannelClaim::Outcome::heldByAnother);
+    EXPECT_EQ(ChannelClaim(path).outcome(), ChannelClaim::Outcome::kHeldByAnother);
   }
   // The one that listened has ended: its socket is gone and the next one takes the channel.
   EXPECT_FALSE(isSocket(path));
@@ -59,7 +59,7 @@ TEST(ChannelClaim, TheSocketOfAWindowThatCrashedIsReplaced) {
   ::close(fd);
   ChannelClaim claim(path);
   EXPECT_TRUE(claim.isListening()) << claim.problem();
-  EXPECT_EQ(sendRequest(path, {RequestKind::lookUp, "cat"}, 200), SendOutcome::failed)
+  EXPECT_EQ(sendRequest(path, {RequestKind::kLookUp, "cat"}, 200), SendOutcome::kFailed)
       << "nobody accepts, yet the socket listens";
 }
 
@@ -69,17 +69,17 @@ TEST(ChannelClaim, ASocketThatCannotBeMadeIsToldWithItsPath) {
       folder.makeFolder("s");  // a folder of the user's where the socket goes
   folder.write("s/x", "");
   ChannelClaim inTheWay(blocked);
-  EXPECT_EQ(inTheWay.outcome(), ChannelClaim::Outcome::failed);
+  EXPECT_EQ(inTheWay.outcome(), ChannelClaim::Outcome::kFailed);
   EXPECT_TRUE(inTheWay.problem().starts_with(blocked + ": ")) << inTheWay.problem();
 
   const std::string missing = folder.path() + "/none/s";
   ChannelClaim noFolder(missing);
-  EXPECT_EQ(noFolder.outcome(), ChannelClaim::Outcome::failed);
+  EXPECT_EQ(noFolder.outcome(), ChannelClaim::Outcome::kFailed);
   EXPECT_TRUE(noFolder.problem().starts_with(missing + ": ")) << noFolder.problem();
 
   const std::string tooLong = folder.path() + "/" + std::string(120, 's');
   ChannelClaim long_(tooLong);
-  EXPECT_EQ(long_.outcome(), ChannelClaim::Outcome::failed);
+  EXPECT_EQ(long_.outcome(), ChannelClaim::Outcome::kFailed);
   EXPECT_EQ(long_.problem(), tooLong + ": cannot listen: File name too long");
 }
 

@@ -259,16 +259,16 @@ class FakeWindow {
 
 TEST(SendRequest, NoSocketMeansNoWindow) {
   testing::TempFolder folder;
-  EXPECT_EQ(sendRequest(folder.path() + "/none", {RequestKind::lookUp, "cat"}, 1000),
-            SendOutcome::noInstance);
+  EXPECT_EQ(sendRequest(folder.path() + "/none", {RequestKind::kLookUp, "cat"}, 1000),
+            SendOutcome::kNoInstance);
 }
 
 TEST(SendRequest, ASocketNobodyListensOnIsStale) {
   testing::TempFolder folder;
   // Bound but never listening: what a window that crashed leaves behind.
   FakeWindow crashed(folder.path() + "/s");
-  EXPECT_EQ(sendRequest(folder.path() + "/s", {RequestKind::lookUp, "cat"}, 1000),
-            SendOutcome::noInstance);
+  EXPECT_EQ(sendRequest(folder.path() + "/s", {RequestKind::kLookUp, "cat"}, 1000),
+            SendOutcome::kNoInstance);
 }
 
 struct ReplyCase {
@@ -283,18 +283,18 @@ TEST_P(SendRequestReplies, TellsWhatTheWindowAnswered) {
   testing::TempFolder folder;
   FakeWindow window(folder.path() + "/s");
   std::future<std::string> received = window.serveOnce(GetParam().reply);
-  const Request request{RequestKind::lookUp, "cat"};
+  const Request request{RequestKind::kLookUp, "cat"};
   EXPECT_EQ(sendRequest(folder.path() + "/s", request, 5000), GetParam().outcome);
   EXPECT_EQ(received.get(), encodeRequest(request));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SendRequestReplies,
-    ::testing::Values(ReplyCase{"Taken", kRequestTaken, SendOutcome::taken},
-                      ReplyCase{"Refused", kRequestRefused, SendOutcome::refused},
-                      ReplyCase{"Busy", kChannelBusy, SendOutcome::busy},
-                      ReplyCase{"UnknownAnswer", 'x', SendOutcome::failed},
-                      ReplyCase{"ClosedWithoutAnswer", 0, SendOutcome::failed}),
+    ::testing::Values(ReplyCase{"Taken", kRequestTaken, SendOutcome::kTaken},
+                      ReplyCase{"Refused", kRequestRefused, SendOutcome::kRefused},
+                      ReplyCase{"Busy", kChannelBusy, SendOutcome::kBusy},
+                      ReplyCase{"UnknownAnswer", 'x', SendOutcome::kFailed},
+                      ReplyCase{"ClosedWithoutAnswer", 0, SendOutcome::kFailed}),
     testing::CaseName());
 
 TEST(SendRequest, AWindowThatNeverAnswersIsGivenUpOnInTime) {
@@ -302,8 +302,8 @@ TEST(SendRequest, AWindowThatNeverAnswersIsGivenUpOnInTime) {
   FakeWindow hung(folder.path() + "/s");
   hung.listenOnly();  // connections wait in the backlog, and nobody reads them
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(sendRequest(folder.path() + "/s", {RequestKind::lookUp, "cat"}, 300),
-            SendOutcome::failed);
+  EXPECT_EQ(sendRequest(folder.path() + "/s", {RequestKind::kLookUp, "cat"}, 300),
+            SendOutcome::kFailed);
   const auto waited = std::chrono::steady_clock::now() - start;
   EXPECT_GE(waited, std::chrono::milliseconds(250));
   EXPECT_LT(waited, std::chrono::seconds(5));

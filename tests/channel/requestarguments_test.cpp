@@ -28,7 +28,7 @@ TEST_P(RequestArgumentsTable, TakesOnlyCommandLinesThatHandARequest) {
 const std::optional<Request> kNone;
 
 Request lookUp(std::string text) {
-  return Request{RequestKind::lookUp, std::move(text)};
+  return Request{RequestKind::kLookUp, std::move(text)};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -39,11 +39,11 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsCase{"LookUpWithEquals", {"--lookup=black cat"}, lookUp("black cat")},
         ArgumentsCase{"LookUpOfAnOptionLikeText", {"--lookup", "-d"}, lookUp("-d")},
         ArgumentsCase{"LookUpOfAnEmptyText", {"--lookup="}, lookUp("")},
-        ArgumentsCase{"Selection", {"--selection"}, Request{RequestKind::selection, ""}},
+        ArgumentsCase{"Selection", {"--selection"}, Request{RequestKind::kSelection, ""}},
         ArgumentsCase{"WithADictionary", {"-d", "/x", "--lookup", "cat"}, lookUp("cat")},
         ArgumentsCase{"WithADictionaryAfter",
                       {"--selection", "--dictionary", "/x"},
-                      Request{RequestKind::selection, ""}},
+                      Request{RequestKind::kSelection, ""}},
         ArgumentsCase{
             "WithADictionaryEquals", {"--dictionary=/x", "--lookup", "cat"}, lookUp("cat")},
         ArgumentsCase{"UnicodeText", {"--lookup", "caf\xC3\xA9"}, lookUp("caf\xC3\xA9")},

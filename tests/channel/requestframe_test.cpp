@@ -26,19 +26,19 @@ std::vector<Request> drain(RequestDecoder& decoder) {
 }
 
 TEST(RequestFrame, EncodesKindLengthAndText) {
-  EXPECT_EQ(encodeRequest({RequestKind::lookUp, "cat"}), header('L', 3) + "cat");
-  EXPECT_EQ(encodeRequest({RequestKind::selection, ""}), header('S', 0));
-  EXPECT_EQ(encodeRequest({RequestKind::lookUp, std::string(300, 'a')}),
+  EXPECT_EQ(encodeRequest({RequestKind::kLookUp, "cat"}), header('L', 3) + "cat");
+  EXPECT_EQ(encodeRequest({RequestKind::kSelection, ""}), header('S', 0));
+  EXPECT_EQ(encodeRequest({RequestKind::kLookUp, std::string(300, 'a')}),
             header('L', 300) + std::string(300, 'a'));
 }
 
 TEST(RequestFrame, TextAtTheLimitIsSentAndOneByteMoreIsNot) {
   const std::string limit(kMaxRequestText, 'a');
   RequestDecoder decoder;
-  ASSERT_TRUE(decoder.feed(encodeRequest({RequestKind::lookUp, limit})));
+  ASSERT_TRUE(decoder.feed(encodeRequest({RequestKind::kLookUp, limit})));
   ASSERT_TRUE(decoder.hasRequest());
   EXPECT_EQ(decoder.takeRequest().text, limit);
-  EXPECT_THROW(encodeRequest({RequestKind::lookUp, limit + "a"}), std::length_error);
+  EXPECT_THROW(encodeRequest({RequestKind::kLookUp, limit + "a"}), std::length_error);
 }
 
 // Every way of cutting a stream of three requests into pieces gives the same three requests, in
@@ -46,10 +46,10 @@ TEST(RequestFrame, TextAtTheLimitIsSentAndOneByteMoreIsNot) {
 class RequestDecoderChunks : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(RequestDecoderChunks, KeepsTheOrderWhateverThePieces) {
-  const std::vector<Request> sent = {{RequestKind::lookUp, "cat"},
-                                     {RequestKind::selection, ""},
-                                     {RequestKind::lookUp, "caf\xC3\xA9 au lait"},
-                                     {RequestKind::lookUp, ""}};
+  const std::vector<Request> sent = {{RequestKind::kLookUp, "cat"},
+                                     {RequestKind::kSelection, ""},
+                                     {RequestKind::kLookUp, "caf\xC3\xA9 au lait"},
+                                     {RequestKind::kLookUp, ""}};
   std::string stream;
   for (const Request& request : sent) stream += encodeRequest(request);
   RequestDecoder decoder;
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(PieceSizes, RequestDecoderChunks,
 
 TEST(RequestDecoder, WaitsForTheRestOfAFrame) {
   RequestDecoder decoder;
-  const std::string frame = encodeRequest({RequestKind::lookUp, "dog"});
+  const std::string frame = encodeRequest({RequestKind::kLookUp, "dog"});
   ASSERT_TRUE(decoder.feed(frame.substr(0, frame.size() - 1)));
   EXPECT_FALSE(decoder.hasRequest());
   ASSERT_TRUE(decoder.feed(frame.substr(frame.size() - 1)));
@@ -86,7 +86,7 @@ class RequestDecoderFaults : public ::testing::TestWithParam<FaultCase> {};
 // A fault is found as soon as its bytes have come, never after waiting for a length's worth of
 // bytes that a wrong header announced; requests before it are kept.
 TEST_P(RequestDecoderFaults, RefusesTheStreamAtItsFirstFault) {
-  const std::string good = encodeRequest({RequestKind::lookUp, "cat"});
+  const std::string good = encodeRequest({RequestKind::kLookUp, "cat"});
   RequestDecoder decoder;
   EXPECT_TRUE(decoder.feed(good));
   EXPECT_FALSE(decoder.feed(GetParam().stream));
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RequestDecoder, GarbageAfterAGoodFrameKeepsTheFrameBeforeIt) {
   RequestDecoder decoder;
-  EXPECT_FALSE(decoder.feed(encodeRequest({RequestKind::lookUp, "dog"}) + "garbage"));
+  EXPECT_FALSE(decoder.feed(encodeRequest({RequestKind::kLookUp, "dog"}) + "garbage"));
   const std::vector<Request> received = drain(decoder);
   ASSERT_EQ(received.size(), 1u);
   EXPECT_EQ(received[0].text, "dog");
@@ -127,7 +127,7 @@ TEST(RequestDecoder, GarbageAfterAGoodFrameKeepsTheFrameBeforeIt) {
 TEST(RequestDecoder, TextMayHoldAnyUnicodeCharacterAndNul) {
   const std::string text = std::string("a\0b", 3) + "\xE2\x80\x99\xF0\x9F\x98\x80\r\n";
   RequestDecoder decoder;
-  ASSERT_TRUE(decoder.feed(encodeRequest({RequestKind::lookUp, text})));
+  ASSERT_TRUE(decoder.feed(encodeRequest({RequestKind::kLookUp, text})));
   EXPECT_EQ(decoder.takeRequest().text, text);
 }
 

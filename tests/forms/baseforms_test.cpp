@@ -59,14 +59,14 @@ class IrregularFormTable : public ::testing::TestWithParam<FormCase> {};
 
 TEST_P(IrregularFormTable, FirstKnownCandidateIsTheBase) {
   SKIP_WITHOUT_WORDNET();
-  EXPECT_EQ(firstKnown(BaseFormCandidates(GetParam().query), smallDictionary()), GetParam().base);
+  EXPECT_EQ(firstKnown(baseFormCandidates(GetParam().query), smallDictionary()), GetParam().base);
 }
 
 // The program's own table, with or without WordNet.
 class BaseFormTable : public ::testing::TestWithParam<FormCase> {};
 
 TEST_P(BaseFormTable, FirstKnownCandidateIsTheBase) {
-  EXPECT_EQ(firstKnown(BaseFormCandidates(GetParam().query), smallDictionary()), GetParam().base);
+  EXPECT_EQ(firstKnown(baseFormCandidates(GetParam().query), smallDictionary()), GetParam().base);
 }
 
 const FormCase kIrregularCases[] = {
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Regular, BaseFormTable, ::testing::ValuesIn(kRegularCas
 class RulesAloneTable : public ::testing::TestWithParam<FormCase> {};
 
 TEST_P(RulesAloneTable, FirstKnownCandidateIsTheBase) {
-  EXPECT_EQ(firstKnown(BaseFormCandidates(GetParam().query, noExceptions()), smallDictionary()),
+  EXPECT_EQ(firstKnown(baseFormCandidates(GetParam().query, noExceptions()), smallDictionary()),
             GetParam().base);
 }
 
@@ -149,7 +149,7 @@ struct OrderCase {
 class CandidateOrder : public ::testing::TestWithParam<OrderCase> {};
 
 TEST_P(CandidateOrder, ListsEveryCandidateInOrder) {
-  EXPECT_EQ(BaseFormCandidates(GetParam().query, noExceptions()), GetParam().candidates);
+  EXPECT_EQ(baseFormCandidates(GetParam().query, noExceptions()), GetParam().candidates);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -179,65 +179,65 @@ INSTANTIATE_TEST_SUITE_P(
     testing::CaseName());
 
 // Irregular forms come before the rules, in the order of the lists.
-TEST(BaseFormCandidates, ExceptionsComeFirst) {
+TEST(baseFormCandidates, ExceptionsComeFirst) {
   const std::array<const char*, 2> lines{"BETTER\tGOOD\tWELL", "GETS LOST\tGET LOST"};
   const ExceptionTable table{std::span<const char* const>(lines)};
-  EXPECT_EQ(BaseFormCandidates("BETTER", table),
+  EXPECT_EQ(baseFormCandidates("BETTER", table),
             (Candidates{"GOOD", "WELL", "BETT", "BET", "BETTE"}));
   // The whole phrase first; GETS by the rule gives the same phrase again, which is dropped.
-  EXPECT_EQ(BaseFormCandidates("GETS LOST", table), Candidates{"GET LOST"});
+  EXPECT_EQ(baseFormCandidates("GETS LOST", table), Candidates{"GET LOST"});
 }
 
 // Replacements holding a blank can make the same phrase at two different words.
-TEST(BaseFormCandidates, PhrasesMadeTwiceAreListedOnce) {
+TEST(baseFormCandidates, PhrasesMadeTwiceAreListedOnce) {
   const std::array<const char*, 3> lines{"GO\tTO GO", "UP\tUP TO", "UP GO\tUP TO GO"};
   const ExceptionTable table{std::span<const char* const>(lines)};
-  EXPECT_EQ(BaseFormCandidates("UP GO", table), Candidates{"UP TO GO"});
-  EXPECT_EQ(BaseFormCandidates("UP UP GO GO", table),
+  EXPECT_EQ(baseFormCandidates("UP GO", table), Candidates{"UP TO GO"});
+  EXPECT_EQ(baseFormCandidates("UP UP GO GO", table),
             (Candidates{"UP TO UP GO GO", "UP UP GO TO GO", "UP UP TO GO GO"}));
 }
 
-TEST(BaseFormCandidates, WordNetOrdersNounsVerbsAdjectivesAdverbs) {
+TEST(baseFormCandidates, WordNetOrdersNounsVerbsAdjectivesAdverbs) {
   SKIP_WITHOUT_WORDNET();
   EXPECT_EQ(ExceptionTable::wordNet().basesOf("BETTER"),
             (std::vector<std::string_view>{"GOOD", "WELL"}));
-  const Candidates better = BaseFormCandidates("BETTER");
+  const Candidates better = baseFormCandidates("BETTER");
   ASSERT_GE(better.size(), 3u);
   EXPECT_EQ(better[0], "GOOD");
   EXPECT_EQ(better[1], "WELL");
 }
 
-TEST(BaseFormCandidates, EmptyAndShortQueriesHaveNone) {
+TEST(baseFormCandidates, EmptyAndShortQueriesHaveNone) {
   for (const char* query : {"", "A", "S", "I", "'", "AS", "IS", "'S", "S'", "ED", "ES"}) {
-    EXPECT_EQ(BaseFormCandidates(query, noExceptions()), Candidates{}) << '"' << query << '"';
+    EXPECT_EQ(baseFormCandidates(query, noExceptions()), Candidates{}) << '"' << query << '"';
   }
   for (const char* query : {"", "A", "S", "'"}) {
-    EXPECT_EQ(BaseFormCandidates(query), Candidates{}) << '"' << query << '"';
+    EXPECT_EQ(baseFormCandidates(query), Candidates{}) << '"' << query << '"';
   }
 }
 
-TEST(BaseFormCandidates, WordsWithOtherBytesGetNoRule) {
+TEST(baseFormCandidates, WordsWithOtherBytesGetNoRule) {
   // Lower case, accented capitals (0xC9), the typographic apostrophe (0x92), digits, hyphens.
   for (const char* query : {"houses", "CAF\xC9S", "DOG\x92S", "CATS2", "X-RAYS", "CATS\t"}) {
-    EXPECT_EQ(BaseFormCandidates(query, noExceptions()), Candidates{}) << query;
+    EXPECT_EQ(baseFormCandidates(query, noExceptions()), Candidates{}) << query;
   }
-  EXPECT_EQ(BaseFormCandidates("CAF\xC9 CATS", noExceptions()), Candidates{"CAF\xC9 CAT"});
+  EXPECT_EQ(baseFormCandidates("CAF\xC9 CATS", noExceptions()), Candidates{"CAF\xC9 CAT"});
 }
 
-TEST(BaseFormCandidates, EveryByteAndPairOfBytesIsSafe) {
+TEST(baseFormCandidates, EveryByteAndPairOfBytesIsSafe) {
   std::string query(2, ' ');
   for (int first = 0; first < 256; ++first) {
     for (int second = 0; second < 256; ++second) {
       query[0] = static_cast<char>(first);
       query[1] = static_cast<char>(second);
-      for (const std::string& candidate : BaseFormCandidates(query)) EXPECT_NE(candidate, query);
+      for (const std::string& candidate : baseFormCandidates(query)) EXPECT_NE(candidate, query);
     }
   }
 }
 
 // No candidate twice, never the query, never more than the bound: over every irregular form and
 // the common words, with and without possessive and plural endings.
-TEST(BaseFormCandidates, NoDuplicateNoQueryAndBounded) {
+TEST(baseFormCandidates, NoDuplicateNoQueryAndBounded) {
   std::vector<std::string> queries{"SEES", "SEEING", "ESSES", "DIES", "DIED", "IES", "ED", "ING"};
   const ExceptionTable& table = ExceptionTable::wordNet();
   for (const char* word : {"THE", "HOUSE", "CHILD", "GO", "BOX", "BUS", "MAN", "RUN", "HAPPY"}) {
@@ -248,7 +248,7 @@ TEST(BaseFormCandidates, NoDuplicateNoQueryAndBounded) {
   for (std::size_t i = 0; i < table.size(); ++i) queries.emplace_back(table.form(i));
   for (const std::string& query : queries) {
     for (const std::string& phrase : {query, query + " " + query, "THE " + query + " WENT"}) {
-      const Candidates candidates = BaseFormCandidates(phrase);
+      const Candidates candidates = baseFormCandidates(phrase);
       const std::set<std::string> unique(candidates.begin(), candidates.end());
       EXPECT_EQ(unique.size(), candidates.size()) << phrase;
       EXPECT_EQ(unique.count(phrase), 0u) << phrase;
@@ -257,10 +257,10 @@ TEST(BaseFormCandidates, NoDuplicateNoQueryAndBounded) {
   }
 }
 
-TEST(BaseFormCandidates, LongSelectionIsBounded) {
+TEST(baseFormCandidates, LongSelectionIsBounded) {
   std::string selection = "CATS";
   for (int i = 0; i < 5000; ++i) selection += " RUNNING DOGS'";
-  const Candidates candidates = BaseFormCandidates(selection);
+  const Candidates candidates = baseFormCandidates(selection);
   ASSERT_EQ(candidates.size(), kMaxBaseFormCandidates);
   // The first word first (CAT RUNNING ...), then the last (... DOGS, ... DOG).
   // EXPECT_TRUE, not EXPECT_EQ: a failure need not print 70,000 bytes.
@@ -284,8 +284,8 @@ TEST(ExceptionTable, BuildWithoutWordNetHasAnEmptyTable) {
   }
   EXPECT_FALSE(ExceptionTable::builtWithWordNet());
   EXPECT_EQ(ExceptionTable::wordNet().size(), 0u);
-  EXPECT_EQ(firstKnown(BaseFormCandidates("HOUSES"), smallDictionary()), "HOUSE");
-  EXPECT_EQ(BaseFormCandidates("WENT"), Candidates{});
+  EXPECT_EQ(firstKnown(baseFormCandidates("HOUSES"), smallDictionary()), "HOUSE");
+  EXPECT_EQ(baseFormCandidates("WENT"), Candidates{});
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ LookupOptions readerOptions(bool baseForms) {
   LookupOptions options;
   options.baseForms = baseForms;
   options.baseFormList = [](std::string_view text) {
-    ReaderBaseForms forms = RealBaseForms(text);
+    ReaderBaseForms forms = realBaseForms(text);
     return BaseFormList{std::move(forms.bases), forms.irregular, forms.everyBase};
   };
   return options;
@@ -182,7 +182,7 @@ class RealBaseTable : public ::testing::TestWithParam<RealBaseCase> {};
 
 TEST_P(RealBaseTable, KeepsTheLemmasOfTheRulesPartOfSpeech) {
   const ExceptionTable exceptions{std::span<const char* const>(kLines)};
-  const ReaderBaseForms forms = RealBaseForms(GetParam().query, exceptions, handLemmas());
+  const ReaderBaseForms forms = realBaseForms(GetParam().query, exceptions, handLemmas());
   EXPECT_EQ(forms.bases, GetParam().bases);
   EXPECT_EQ(forms.irregular, GetParam().irregular);
   EXPECT_TRUE(forms.everyBase);

@@ -166,11 +166,11 @@ TEST_F(Builder, CorrectionsDecideTheDictdLinesNoSupplementHas) {
   builder.beginSource(true);
   builder.addTranslations("HOUSE", {"casa", "abitazione"}, 1);
   using Kind = Correction::Kind;
-  builder.applyCorrections({{Kind::keep, "TEA-POT", {}, 1},
-                            {Kind::replace, "handlebars", {"manubrio"}, 2},
-                            {Kind::drop, "FRINDGE", {}, 3},
-                            {Kind::drop, "HOUSE", {}, 4},
-                            {Kind::keep, "NOWHERE", {}, 5}});
+  builder.applyCorrections({{Kind::kKeep, "TEA-POT", {}, 1},
+                            {Kind::kReplace, "handlebars", {"manubrio"}, 2},
+                            {Kind::kDrop, "FRINDGE", {}, 3},
+                            {Kind::kDrop, "HOUSE", {}, 4},
+                            {Kind::kKeep, "NOWHERE", {}, 5}});
   const std::string folder = temp.makeFolder("out");
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
   builder.write(fd, folder);

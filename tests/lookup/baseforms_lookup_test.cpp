@@ -140,7 +140,7 @@ TEST_F(BaseFormLookup, SweepStillLooksForTheQuery) {
 
 TEST_F(BaseFormLookup, QueryFileMissingIsTheUsualError) {
   // The candidates' file exists, the query's does not.
-  EXPECT_IO_ERROR(lookUp("ZAGS"), IoError::Kind::fileNotFound, "File not found",
+  EXPECT_IO_ERROR(lookUp("ZAGS"), IoError::Kind::kFileNotFound, "File not found",
                   dictionary.path() + "/ei_Z.txt");
 }
 
@@ -148,7 +148,7 @@ TEST_F(BaseFormLookup, OtherErrorOfACandidateFileIsReported) {
   dictionary.file('W', "WEND == ANDARSENE\n");
   std::remove((dictionary.path() + "/ei_G.txt").c_str());
   dictionary.temp().makeFolder("dizionari/ei_G.txt");
-  EXPECT_IO_ERROR(lookUp("WENT"), IoError::Kind::accessDenied, "File access denied",
+  EXPECT_IO_ERROR(lookUp("WENT"), IoError::Kind::kAccessDenied, "File access denied",
                   dictionary.path() + "/ei_G.txt");
   EXPECT_EQ(lines.lines(), Lines{});
 }

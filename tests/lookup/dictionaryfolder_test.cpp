@@ -40,11 +40,11 @@ TEST(DictionaryFolder, BesideTheProgram) {
 
 TEST(DictionaryFolder, InitialsThatNoFileNameHoldsAreInvalid) {
   const DictionaryFolder folder("/dict");
-  EXPECT_IO_ERROR(folder.filePath(std::string("\0AB", 3)), IoError::Kind::invalidFilename,
+  EXPECT_IO_ERROR(folder.filePath(std::string("\0AB", 3)), IoError::Kind::kInvalidFilename,
                   "Invalid filename");
-  EXPECT_IO_ERROR(folder.filePath("/etc/passwd"), IoError::Kind::invalidFilename,
+  EXPECT_IO_ERROR(folder.filePath("/etc/passwd"), IoError::Kind::kInvalidFilename,
                   "Invalid filename");
-  EXPECT_IO_ERROR(DictionaryFolder::fileName('/'), IoError::Kind::invalidFilename,
+  EXPECT_IO_ERROR(DictionaryFolder::fileName('/'), IoError::Kind::kInvalidFilename,
                   "Invalid filename");
 }
 
@@ -62,22 +62,22 @@ class OpenErrors : public ::testing::Test {
 
 TEST_F(OpenErrors, MissingFileInAnExistingFolderIsFileNotFound) {
   const DictionaryFolder folder(temp.makeFolder("dizionari"));
-  EXPECT_IO_ERROR(DictionaryFile(folder.filePath("Q")), IoError::Kind::fileNotFound,
+  EXPECT_IO_ERROR(DictionaryFile(folder.filePath("Q")), IoError::Kind::kFileNotFound,
                   "File not found", temp.path() + "/dizionari/ei_Q.txt");
 }
 
 TEST_F(OpenErrors, MissingFolderIsInvalidFilename) {
   const DictionaryFolder folder(temp.path() + "/dizionari");
-  EXPECT_IO_ERROR(DictionaryFile(folder.filePath("Q")), IoError::Kind::invalidFilename,
+  EXPECT_IO_ERROR(DictionaryFile(folder.filePath("Q")), IoError::Kind::kInvalidFilename,
                   "Invalid filename");
-  EXPECT_IO_ERROR(DictionaryFile(temp.path() + "/a/b/c/ei_Q.txt"), IoError::Kind::invalidFilename,
+  EXPECT_IO_ERROR(DictionaryFile(temp.path() + "/a/b/c/ei_Q.txt"), IoError::Kind::kInvalidFilename,
                   "Invalid filename");
 }
 
 TEST_F(OpenErrors, FolderPartThatIsAFileIsInvalidFilename) {
   temp.write("dizionari", "not a folder");
   EXPECT_IO_ERROR(DictionaryFile(DictionaryFolder(temp.path() + "/dizionari").filePath("Q")),
-                  IoError::Kind::invalidFilename, "Invalid filename");
+                  IoError::Kind::kInvalidFilename, "Invalid filename");
 }
 
 // Anything but a plain file is refused when it is opened, before a byte is read: a FIFO would
@@ -93,7 +93,7 @@ TEST_P(SpecialFiles, AreRefusedAsAccessDenied) {
   testing::TempFolder temp;
   const std::string path = temp.makeFolder("dizionari") + "/ei_Q.txt";
   GetParam().make(path);
-  EXPECT_IO_ERROR(DictionaryFile{path}, IoError::Kind::accessDenied, "File access denied", path);
+  EXPECT_IO_ERROR(DictionaryFile{path}, IoError::Kind::kAccessDenied, "File access denied", path);
 }
 
 void makeSocket(const std::string& path) {
@@ -137,7 +137,7 @@ TEST_F(OpenErrors, UnreadableFileIsAccessDenied) {
   if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   const std::string path = temp.write("dizionari/ei_Q.txt", "Q == X\n");
   ::chmod(path.c_str(), 0);
-  EXPECT_IO_ERROR(DictionaryFile{path}, IoError::Kind::accessDenied, "File access denied");
+  EXPECT_IO_ERROR(DictionaryFile{path}, IoError::Kind::kAccessDenied, "File access denied");
 }
 
 struct HostErrorCase {
@@ -161,20 +161,20 @@ using Kind = IoError::Kind;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HostErrors,
-    ::testing::Values(HostErrorCase{ENOENT, Kind::invalidFilename, 0, "Invalid filename"},
-                      HostErrorCase{ENOTDIR, Kind::invalidFilename, 0, "Invalid filename"},
-                      HostErrorCase{EMFILE, Kind::tooManyOpenFiles, 0, "Too many open files"},
-                      HostErrorCase{ENFILE, Kind::tooManyOpenFiles, 0, "Too many open files"},
-                      HostErrorCase{EACCES, Kind::accessDenied, 0, "File access denied"},
-                      HostErrorCase{EPERM, Kind::accessDenied, 0, "File access denied"},
-                      HostErrorCase{ENXIO, Kind::accessDenied, 0, "File access denied"},
+    ::testing::Values(HostErrorCase{ENOENT, Kind::kInvalidFilename, 0, "Invalid filename"},
+                      HostErrorCase{ENOTDIR, Kind::kInvalidFilename, 0, "Invalid filename"},
+                      HostErrorCase{EMFILE, Kind::kTooManyOpenFiles, 0, "Too many open files"},
+                      HostErrorCase{ENFILE, Kind::kTooManyOpenFiles, 0, "Too many open files"},
+                      HostErrorCase{EACCES, Kind::kAccessDenied, 0, "File access denied"},
+                      HostErrorCase{EPERM, Kind::kAccessDenied, 0, "File access denied"},
+                      HostErrorCase{ENXIO, Kind::kAccessDenied, 0, "File access denied"},
                       // EIO is 5 on Linux, ESRCH 3: neither is taken for a kind of its own.
-                      HostErrorCase{EIO, Kind::host, EIO, "I/O error 5"},
-                      HostErrorCase{ESRCH, Kind::host, ESRCH, "I/O error 3"},
-                      HostErrorCase{ENAMETOOLONG, Kind::host, ENAMETOOLONG, "I/O error 36"}));
+                      HostErrorCase{EIO, Kind::kHost, EIO, "I/O error 5"},
+                      HostErrorCase{ESRCH, Kind::kHost, ESRCH, "I/O error 3"},
+                      HostErrorCase{ENAMETOOLONG, Kind::kHost, ENAMETOOLONG, "I/O error 36"}));
 
 TEST(IoError, AHostErrorIsMadeOnlyFromItsNumber) {
-  EXPECT_THROW(IoError(IoError::Kind::host), std::logic_error);
+  EXPECT_THROW(IoError(IoError::Kind::kHost), std::logic_error);
 }
 
 TEST(DictionaryFolder, IsFileNameTellsTheFolderOwnNames) {

@@ -249,7 +249,7 @@ TEST(Differential, LinesEqualThePlainReading) {
         lines.emplace_back(reader.readLine());
       } while (!reader.atEnd());
     } catch (const IoError& error) {
-      ASSERT_EQ(error.kind(), IoError::Kind::lineTooLong) << error.what();
+      ASSERT_EQ(error.kind(), IoError::Kind::kLineTooLong) << error.what();
       refused = true;
     }
     bool tooLong = false;

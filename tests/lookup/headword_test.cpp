@@ -144,7 +144,7 @@ TEST_F(Headword, MissingFileEndsTheLookupBeforeTheSweep) {
   dictionary.fillSweepList();
   std::remove((dictionary.path() + "/ei_Q.txt").c_str());
   lines.add("left over");
-  EXPECT_IO_ERROR(lookUp("QUIT", true), IoError::Kind::fileNotFound, "File not found",
+  EXPECT_IO_ERROR(lookUp("QUIT", true), IoError::Kind::kFileNotFound, "File not found",
                   dictionary.path() + "/ei_Q.txt");
   EXPECT_EQ(lines.lines(), Lines{});
   EXPECT_EQ(progress.position(), 0);
@@ -157,7 +157,7 @@ TEST(HeadwordFolder, MissingFolderIsInvalidFilename) {
   PlainProgress progress;
   EXPECT_IO_ERROR(
       RunLookup("CAT", false, DictionaryFolder(temp.path() + "/dizionari"), lines, progress),
-      IoError::Kind::invalidFilename, "Invalid filename");
+      IoError::Kind::kInvalidFilename, "Invalid filename");
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ TEST_F(Sweep, MissingFileEndsTheLookupAndKeepsWhatWasFound) {
   dictionary.fillSweepList();
   std::remove((dictionary.path() + "/ei_\xC3\x80.txt").c_str());
   EXPECT_IO_ERROR(RunLookup("CAT", true, dictionary.folder(), list, progress),
-                  IoError::Kind::fileNotFound, "File not found",
+                  IoError::Kind::kFileNotFound, "File not found",
                   dictionary.path() + "/ei_\xC3\x80.txt");
   EXPECT_EQ(list.lines(), (Lines{"CAT == GATTO", kDash,
                                  "\xC9"

@@ -92,7 +92,7 @@ TEST_P(CutWhileMapped, IsAnErrorOfThatFile) {
   options.sweepThreads = GetParam().threads;
   const CutWhenMapped guard(cut);
   EXPECT_IO_ERROR(RunLookup("CAT", GetParam().sweep, dictionary.folder(), list, progress, options),
-                  IoError::Kind::fileTruncated, "I/O error 5", cut);
+                  IoError::Kind::kFileTruncated, "I/O error 5", cut);
   EXPECT_EQ(list.lines(), GetParam().lines);
   EXPECT_EQ(progress.position(), GetParam().position);
   EXPECT_FALSE(list.hasSweepEnded());
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::CaseName());
 
 TEST(CutWhileMapped, TheCommandLineNamesTheFileAndWhy) {
-  const IoError error(IoError::Kind::fileTruncated, "/d/ei_C.txt");
+  const IoError error(IoError::Kind::kFileTruncated, "/d/ei_C.txt");
   EXPECT_STREQ(error.reason(), "file truncated while it was read");
   EXPECT_EQ(error.hostError(), EIO);
 }
@@ -233,7 +233,7 @@ TEST(CutWhileMappedStress, LookupsEndWithLinesOrAnErrorOfTheFile) {
       RunLookup("CAT", true, dictionary.folder(), list, progress, options);
     } catch (const IoError& error) {
       ++errors;
-      EXPECT_EQ(error.kind(), IoError::Kind::fileTruncated) << error.what();
+      EXPECT_EQ(error.kind(), IoError::Kind::kFileTruncated) << error.what();
     }
     for (const std::string& line : list.lines()) {
       ASSERT_EQ(line.find('\0'), std::string::npos) << "a byte of a lost page";

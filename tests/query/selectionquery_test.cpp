@@ -21,9 +21,9 @@ struct SelectionCase {
 class SelectionQueryTable : public ::testing::TestWithParam<SelectionCase> {};
 
 TEST_P(SelectionQueryTable, CleansAsTheBaseFormChoiceSays) {
-  EXPECT_EQ(QueryFromSelection(GetParam().selection), GetParam().plain);
-  EXPECT_EQ(QueryFromSelection(GetParam().selection, false), GetParam().plain);
-  EXPECT_EQ(QueryFromSelection(GetParam().selection, true), GetParam().reader);
+  EXPECT_EQ(queryFromSelection(GetParam().selection), GetParam().plain);
+  EXPECT_EQ(queryFromSelection(GetParam().selection, false), GetParam().plain);
+  EXPECT_EQ(queryFromSelection(GetParam().selection, true), GetParam().reader);
 }
 
 INSTANTIATE_TEST_SUITE_P(

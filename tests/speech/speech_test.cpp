@@ -9,7 +9,7 @@ namespace zefirano {
 namespace {
 
 TEST(Speech, SynthesisesAWordIntoSound) {
-  const Speech speech = SynthesizeSpeech("umbrella");
+  const Speech speech = synthesizeSpeech("umbrella");
   EXPECT_GT(speech.sampleRate, 0);
   // A word lasts a good part of a second, and is not silence.
   ASSERT_GT(speech.samples.size(), static_cast<std::size_t>(speech.sampleRate / 5));
@@ -19,18 +19,18 @@ TEST(Speech, SynthesisesAWordIntoSound) {
 
 TEST(Speech, EmptyTextSpeaksNothing) {
   for (const char* text : {"", " ", " \t\r\n "}) {
-    EXPECT_TRUE(SynthesizeSpeech(text).samples.empty()) << '"' << text << '"';
+    EXPECT_TRUE(synthesizeSpeech(text).samples.empty()) << '"' << text << '"';
   }
-  EXPECT_EQ(PlaySpeech(Speech{}), "");
+  EXPECT_EQ(playSpeech(Speech{}), "");
 }
 
 TEST(Speech, ALongerTextGivesMoreSound) {
-  EXPECT_GT(SynthesizeSpeech("the umbrella is in the hall").samples.size(),
-            SynthesizeSpeech("umbrella").samples.size());
+  EXPECT_GT(synthesizeSpeech("the umbrella is in the hall").samples.size(),
+            synthesizeSpeech("umbrella").samples.size());
 }
 
 TEST(Speech, PlayingWithoutADeviceSaysSo) {
-  const std::string message = PlaySpeech(SynthesizeSpeech("cat"), "hw:99,0");
+  const std::string message = playSpeech(synthesizeSpeech("cat"), "hw:99,0");
   EXPECT_FALSE(message.empty());
   EXPECT_LT(message.size(), 100u);
 }

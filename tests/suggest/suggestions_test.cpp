@@ -43,7 +43,7 @@ class SuggestTable : public ::testing::TestWithParam<SuggestCase> {};
 
 TEST_P(SuggestTable, OffersHeadwordsThatHaveEntries) {
   if (englishSpeller().dictionaryCount() == 0) GTEST_SKIP() << "no English Hunspell dictionary";
-  EXPECT_EQ(SuggestHeadwords(GetParam().query, smallDictionary().folder(), englishSpeller()),
+  EXPECT_EQ(suggestHeadwords(GetParam().query, smallDictionary().folder(), englishSpeller()),
             GetParam().suggestions);
 }
 
@@ -68,7 +68,7 @@ TEST(Speller, LoadsAtTheFirstSuggestionAndSurvivesMissingFiles) {
   EXPECT_TRUE(missing.loaded());
   EXPECT_EQ(missing.dictionaryCount(), 0u);
   // Without a speller the nearest headwords still come.
-  EXPECT_EQ(SuggestHeadwords("CAX", smallDictionary().folder(), missing), (Words{"CAT"}));
+  EXPECT_EQ(suggestHeadwords("CAX", smallDictionary().folder(), missing), (Words{"CAT"}));
 }
 
 struct DistanceCase {
@@ -81,8 +81,8 @@ struct DistanceCase {
 class EditDistanceTable : public ::testing::TestWithParam<DistanceCase> {};
 
 TEST_P(EditDistanceTable, CountsEditsUpToTheLimit) {
-  EXPECT_EQ(EditDistance(GetParam().a, GetParam().b, 3), GetParam().distance);
-  EXPECT_EQ(EditDistance(GetParam().b, GetParam().a, 3), GetParam().distance);
+  EXPECT_EQ(editDistance(GetParam().a, GetParam().b, 3), GetParam().distance);
+  EXPECT_EQ(editDistance(GetParam().b, GetParam().a, 3), GetParam().distance);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EditDistanceTable,
@@ -96,16 +96,16 @@ INSTANTIATE_TEST_SUITE_P(Table, EditDistanceTable,
                                            DistanceCase{"FarButSameLength", "ABCDEF", "UVWXYZ", 4}),
                          testing::CaseName());
 
-TEST(NearestHeadwords, NearestFirstAtMostCountFromTheQuerysFile) {
-  EXPECT_EQ(NearestHeadwords("CAX", smallDictionary().folder()), (Words{"CAT"}));
+TEST(nearestHeadwords, NearestFirstAtMostCountFromTheQuerysFile) {
+  EXPECT_EQ(nearestHeadwords("CAX", smallDictionary().folder()), (Words{"CAT"}));
   // Four letters: one edit at most (CAT and CUT are two away).
-  EXPECT_EQ(NearestHeadwords("COTS", smallDictionary().folder()), (Words{"CATS", "COT"}));
-  EXPECT_EQ(NearestHeadwords("COTS", smallDictionary().folder(), 1), (Words{"CATS"}));
+  EXPECT_EQ(nearestHeadwords("COTS", smallDictionary().folder()), (Words{"CATS", "COT"}));
+  EXPECT_EQ(nearestHeadwords("COTS", smallDictionary().folder(), 1), (Words{"CATS"}));
   // Five letters or more: two edits, the nearer first.
-  EXPECT_EQ(NearestHeadwords("RECEIPTE", smallDictionary().folder()),
+  EXPECT_EQ(nearestHeadwords("RECEIPTE", smallDictionary().folder()),
             (Words{"RECEIPT", "RECEIVE"}));
   // A file that does not exist holds no headword.
-  EXPECT_EQ(NearestHeadwords("ZAT", smallDictionary().folder()), Words{});
+  EXPECT_EQ(nearestHeadwords("ZAT", smallDictionary().folder()), Words{});
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ struct BothEndsCase {
 class TrimBothEnds : public ::testing::TestWithParam<BothEndsCase> {};
 
 TEST_P(TrimBothEnds, CutsTheCharactersAtEitherEndOnly) {
-  EXPECT_EQ(Trim(GetParam().text, GetParam().characters), GetParam().trimmed);
+  EXPECT_EQ(trim(GetParam().text, GetParam().characters), GetParam().trimmed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
