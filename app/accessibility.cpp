@@ -5,6 +5,8 @@
 #include <QAccessibleWidget>
 #include <QWidget>
 
+namespace zefirano {
+
 namespace {
 
 // A container whose accessible children are its shown child widgets.
@@ -57,3 +59,5 @@ void installAccessibility() {
   installed = true;
   QAccessible::installFactory(containers);
 }
+
+}  // namespace zefirano

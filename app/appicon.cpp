@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace zefirano {
+
 QImage paintAppIcon(int size) {
   QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
@@ -31,3 +33,5 @@ QImage paintAppIcon(int size) {
   painter.drawPath(arrow);
   return image;
 }
+
+}  // namespace zefirano

@@ -5,9 +5,10 @@
 #include "channel/requestframe.h"
 
 class QWidget;
-class MainWindow;
 
 namespace zefirano {
+
+class MainWindow;
 
 // Raises and activates window where the platform lets a program do so (X11); elsewhere
 // (Wayland) asks the desktop to draw the user's attention to it.

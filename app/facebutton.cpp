@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+namespace zefirano {
+
 FaceButton::FaceButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
   setAutoDefault(false);
   setDefault(false);
@@ -27,3 +29,5 @@ void FaceButton::paintEvent(QPaintEvent* event) {
   painter.setPen(pen);
   painter.drawRect(rect().adjusted(4, 4, -5, -5));
 }
+
+}  // namespace zefirano

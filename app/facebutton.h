@@ -4,6 +4,8 @@
 
 #include <QPushButton>
 
+namespace zefirano {
+
 // A push button that Space or Enter presses while it has the focus, and Escape never does.
 class FaceButton : public QPushButton {
   Q_OBJECT
@@ -15,3 +17,5 @@ class FaceButton : public QPushButton {
   void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 };
+
+}  // namespace zefirano

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <algorithm>
 
+namespace zefirano {
+
 GroupFrame::GroupFrame(const QString& title, QWidget* parent) : QGroupBox(title, parent) {}
 
 int GroupFrame::frameTop() const {
@@ -28,3 +30,5 @@ void GroupFrame::paintEvent(QPaintEvent*) {
   painter.setPen(colours.color(QPalette::WindowText));
   painter.drawText(caption, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title());
 }
+
+}  // namespace zefirano

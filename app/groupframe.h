@@ -4,6 +4,8 @@
 
 #include <QGroupBox>
 
+namespace zefirano {
+
 // A group box drawn as the classic desktop drew it: an etched frame whose top line runs through
 // the middle of the caption, the caption standing in the line 8 pixels from the left on the
 // box's own colour.
@@ -22,3 +24,5 @@ class GroupFrame : public QGroupBox {
  protected:
   void paintEvent(QPaintEvent* event) override;
 };
+
+}  // namespace zefirano

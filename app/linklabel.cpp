@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QUrl>
 
+namespace zefirano {
+
 LinkLabel::LinkLabel(const QString& address, QWidget* parent) : QLabel(address, parent) {
   setTextFormat(Qt::PlainText);
   setCursor(Qt::PointingHandCursor);
@@ -69,3 +71,5 @@ void LinkLabel::showColour() {
                    visited_ ? QColor(128, 0, 128) : colours.color(QPalette::Highlight));
   setPalette(colours);
 }
+
+}  // namespace zefirano

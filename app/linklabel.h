@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QString>
 
+namespace zefirano {
+
 // A label showing a web address, underlined; a left click opens it with the desktop's default
 // handler and, once the handler has reported success, the label turns purple for the rest of
 // the run. The window does not wait for the handler meanwhile.
@@ -38,3 +40,5 @@ class LinkLabel : public QLabel {
   QString opener_ = QStringLiteral("xdg-open");
   bool visited_ = false;
 };
+
+}  // namespace zefirano

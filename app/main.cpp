@@ -13,6 +13,8 @@
 #include "channel/channelclaim.h"
 #include "channel/channelsocket.h"
 
+using zefirano::MainWindow;
+
 namespace {
 
 namespace cli = zefirano::cli;

@@ -43,6 +43,8 @@
 #include "speech/speech.h"
 #include "text/windows1252.h"
 
+namespace zefirano {
+
 namespace {
 
 constexpr QSize kClientSize(701, 527);
@@ -591,3 +593,5 @@ void MainWindow::lookUpSelection() {
   const QMimeData* held = clipboard->mimeData(mode);
   lookUpText(held != nullptr && held->hasText() ? held->text() : QString());
 }
+
+}  // namespace zefirano

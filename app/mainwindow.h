@@ -14,11 +14,7 @@
 #include "lookup/dictionaryfolder.h"
 #include "lookup/runlookup.h"
 
-class FaceButton;
-class LinkLabel;
-class MissRow;
 class QThread;
-class SuggestionWorker;
 class QAction;
 class QCheckBox;
 class QGroupBox;
@@ -27,6 +23,13 @@ class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QPushButton;
+
+namespace zefirano {
+
+class FaceButton;
+class LinkLabel;
+class MissRow;
+class SuggestionWorker;
 class ResizerPanel;
 class TextPane;
 
@@ -179,3 +182,5 @@ class MainWindow : public QWidget {
   bool placed_ = false;
   std::optional<zefirano::DictionaryFolder> dictionaryFolder_;
 };
+
+}  // namespace zefirano

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace zefirano {
+
 MissRow::MissRow(QWidget* parent) : QFrame(parent) {
   setFrameStyle(QFrame::NoFrame);
   setAutoFillBackground(true);
@@ -88,3 +90,5 @@ QStringList MissRow::suggestions() const {
 QString MissRow::message() const {
   return message_->text();
 }
+
+}  // namespace zefirano

@@ -9,6 +9,8 @@
 class QLabel;
 class QPushButton;
 
+namespace zefirano {
+
 // A row over the top of the result pane: which text was looked up and that no entry has it,
 // then up to five suggestions, each a button that a click, Space or Enter chooses. The
 // suggestions come later than the miss: until then the row says that it is looking for them.
@@ -52,3 +54,5 @@ class MissRow : public QFrame {
   QLabel* message_ = nullptr;
   std::array<QPushButton*, kMaxSuggestions> buttons_{};
 };
+
+}  // namespace zefirano

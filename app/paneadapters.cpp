@@ -11,6 +11,8 @@
 #include "lookup/runlookup.h"
 #include "text/windows1252.h"
 
+namespace zefirano {
+
 void PaneResultLines::clear() {
   pane_->clear();
   count_ = 0;
@@ -73,3 +75,5 @@ void ProgressBarSink::show() {
   bar_->repaint();
   sincePaint_.restart();
 }
+
+}  // namespace zefirano

@@ -10,6 +10,9 @@
 #include "lookup/resultlines.h"
 
 class QProgressBar;
+
+namespace zefirano {
+
 class TextPane;
 
 // The result pane: lines are shown as Unicode and counted as the pane displays them.
@@ -54,3 +57,5 @@ class ProgressBarSink : public zefirano::ProgressSink {
   QProgressBar* bar_;
   QElapsedTimer sincePaint_;
 };
+
+}  // namespace zefirano

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace zefirano {
+
 namespace {
 
 bool hasFont(const QWidget* control) {
@@ -98,3 +100,5 @@ void ResizerPanel::rescale() {
   }
   setUpdatesEnabled(true);
 }
+
+}  // namespace zefirano

@@ -7,6 +7,8 @@
 #include <QSize>
 #include <vector>
 
+namespace zefirano {
+
 // A client-filling panel that rescales the bounds and fonts of the controls added to it whenever
 // its size changes. The proportions are captured once, at the first size change, against the
 // designed size for its own children and against the current size for deeper ones; every
@@ -43,3 +45,5 @@ class ResizerPanel : public QFrame {
   bool captured_ = false;
   std::vector<Record> records_;
 };
+
+}  // namespace zefirano

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <algorithm>
 
+namespace zefirano {
+
 SegmentedProgressBar::SegmentedProgressBar(QWidget* parent) : QProgressBar(parent) {
   setTextVisible(false);
   // Every pixel is painted: nothing behind the bar is repainted while a lookup moves it.
@@ -40,3 +42,5 @@ void SegmentedProgressBar::paintEvent(QPaintEvent*) {
     painter.fillRect(inner.left() + x, inner.top(), width, inner.height(), fill);
   }
 }
+
+}  // namespace zefirano

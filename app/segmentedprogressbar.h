@@ -4,6 +4,8 @@
 
 #include <QProgressBar>
 
+namespace zefirano {
+
 // A horizontal progress bar drawn as the classic desktop drew it: a sunken trough in the
 // button-face colour, filled from the left with blocks of the selection colour, a small gap
 // between them. Idle, it shows the empty trough. No text, no animation.
@@ -20,3 +22,5 @@ class SegmentedProgressBar : public QProgressBar {
  protected:
   void paintEvent(QPaintEvent* event) override;
 };
+
+}  // namespace zefirano

@@ -6,6 +6,8 @@
 #include "suggest/suggestions.h"
 #include "text/windows1252.h"
 
+namespace zefirano {
+
 void SuggestionWorker::suggest(quint64 request, const std::string& query,
                                const zefirano::DictionaryFolder& folder) {
   if (request != latest_->load()) return;
@@ -20,3 +22,5 @@ void SuggestionWorker::suggest(quint64 request, const std::string& query,
   }
   emit suggested(request, words);
 }
+
+}  // namespace zefirano

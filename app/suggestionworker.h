@@ -11,6 +11,8 @@
 #include "lookup/dictionaryfolder.h"
 #include "suggest/speller.h"
 
+namespace zefirano {
+
 // Lives on a thread of its own: the spelling dictionaries are loaded there at the first request
 // and kept for the next.
 class SuggestionWorker : public QObject {
@@ -32,3 +34,5 @@ class SuggestionWorker : public QObject {
   std::shared_ptr<std::atomic<quint64>> latest_;
   zefirano::Speller speller_;
 };
+
+}  // namespace zefirano

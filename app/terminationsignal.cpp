@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <csignal>
 
+namespace zefirano {
+
 namespace {
 
 // The pipe from the handler to the event loop: [0] is read by the loop, [1] written by the
@@ -59,3 +61,5 @@ void TerminationSignal::received() {
   QApplication::closeAllWindows();
   QCoreApplication::quit();
 }
+
+}  // namespace zefirano

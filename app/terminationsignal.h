@@ -6,6 +6,8 @@
 
 class QSocketNotifier;
 
+namespace zefirano {
+
 // Turns SIGTERM (a session that logs out, kill) into a normal end of the event loop: the
 // windows close as by the close box and the program ends with status 0. The signal handler only
 // writes a byte to a pipe; the event loop reads it.
@@ -19,3 +21,5 @@ class TerminationSignal : public QObject {
 
   QSocketNotifier* notifier_ = nullptr;
 };
+
+}  // namespace zefirano

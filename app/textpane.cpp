@@ -7,6 +7,8 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+namespace zefirano {
+
 TextPane::TextPane(QWidget* parent) : QPlainTextEdit(parent) {
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
   setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -75,3 +77,5 @@ void TextPane::dropEvent(QDropEvent* event) {
 void TextPane::setTopMargin(int height) {
   setViewportMargins(0, height, 0, 0);
 }
+
+}  // namespace zefirano

@@ -6,6 +6,8 @@
 
 class QTextBlock;
 
+namespace zefirano {
+
 // A word-wrapping text box without scroll bars whose context menu is the window's popup menu.
 // Like a plain text box it has no drag-and-drop of text: pressing inside a selection and dragging
 // selects anew, and nothing dragged from another program is dropped into it (F3 pastes).
@@ -37,3 +39,5 @@ class TextPane : public QPlainTextEdit {
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 };
+
+}  // namespace zefirano

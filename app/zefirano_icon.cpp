@@ -6,6 +6,8 @@
 
 #include "app/appicon.h"
 
+using zefirano::paintAppIcon;
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "Usage: zefirano-icon SIZE FILE.png\n");

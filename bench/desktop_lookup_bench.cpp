@@ -25,6 +25,8 @@
 #include "app/zefiranoapplication.h"
 #include "channel/channelsocket.h"
 
+using zefirano::MainWindow;
+
 namespace {
 
 const char* const kWords[] = {"cat", "dog", "house", "water", "book", "tree", "bread", "run"};

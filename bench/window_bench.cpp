@@ -24,6 +24,8 @@
 #include "bench/dictgen.h"
 #include "lookup/runlookup.h"
 
+using zefirano::MainWindow;
+
 namespace {
 
 // The window the benchmarks drive.

@@ -20,6 +20,8 @@
 #include "app/textpane.h"
 #include "app/zefiranoapplication.h"
 
+using zefirano::MainWindow;
+
 namespace {
 
 // The resident set of this process in KiB, from /proc/self/status.

@@ -41,12 +41,15 @@ ensure_packages() {
 
 # Configures and builds a build folder: configure_and_build DIR [cmake options...]
 # Of configure's output only the line that says which default dictionary the build makes
-# (FreeDict, or the small sample when FreeDict is not installed) is shown; all of it when
-# configuring fails.
+# (the team's with FreeDict's lines, or the team's alone when FreeDict is not installed) is
+# shown; all of it when configuring fails.
 configure_and_build() {
   local dir="$1"
   shift
   local output
+  # The code model, for the test of the libraries' edges, from the first configure on.
+  mkdir -p "$ROOT/$dir/.cmake/api/v1/query"
+  touch "$ROOT/$dir/.cmake/api/v1/query/codemodel-v2"
   if ! output="$(cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja "$@")"; then
     printf '%s\n' "$output" >&2
     return 1

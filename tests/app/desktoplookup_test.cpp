@@ -35,6 +35,9 @@
 #include "tests/support/modalbox.h"
 #include "zefirano/version.h"
 
+using zefirano::MainWindow;
+using zefirano::TextPane;
+
 Q_DECLARE_METATYPE(std::optional<zefirano::Request>)
 
 namespace {

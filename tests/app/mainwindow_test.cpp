@@ -45,6 +45,13 @@
 #include "lookup/dictionaryfolder.h"
 #include "tests/support/modalbox.h"
 
+using zefirano::FaceButton;
+using zefirano::LinkLabel;
+using zefirano::MainWindow;
+using zefirano::MissRow;
+using zefirano::ResizerPanel;
+using zefirano::TextPane;
+
 namespace {
 
 // Writes the dictionary beside this test program, where the window looks for it.
@@ -742,6 +749,8 @@ class MainWindowTest : public QObject {
   // A thousand lookups with the sweep in one window, on the project's sample dictionary: every
   // lookup of a word shows what its first showed (in the sanitizer build: with no report).
   void thousandSweepsInOneWindow() {
+    // About 15 s: the slow tier runs it (app_test_long_run), the quick tier leaves it out.
+    if (qEnvironmentVariableIsEmpty("ZEFIRANO_LONG_RUNS")) QSKIP("a long run: ZEFIRANO_LONG_RUNS=1");
     const SampleDictionary sample;
     QVERIFY(sample.ready);
     named<QCheckBox>("CheckBox1")->setChecked(true);
