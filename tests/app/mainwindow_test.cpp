@@ -750,7 +750,8 @@ class MainWindowTest : public QObject {
   // lookup of a word shows what its first showed (in the sanitizer build: with no report).
   void thousandSweepsInOneWindow() {
     // About 15 s: the slow tier runs it (app_test_long_run), the quick tier leaves it out.
-    if (qEnvironmentVariableIsEmpty("ZEFIRANO_LONG_RUNS")) QSKIP("a long run: ZEFIRANO_LONG_RUNS=1");
+    if (qEnvironmentVariableIsEmpty("ZEFIRANO_LONG_RUNS"))
+      QSKIP("a long run: ZEFIRANO_LONG_RUNS=1");
     const SampleDictionary sample;
     QVERIFY(sample.ready);
     named<QCheckBox>("CheckBox1")->setChecked(true);
