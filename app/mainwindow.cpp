@@ -393,13 +393,7 @@ void MainWindow::lookUpQueryShowingErrors() {
 }
 
 zefirano::LookupOptions MainWindow::lookupOptions() const {
-  zefirano::LookupOptions options;
-  options.baseForms = baseFormAction_->isChecked();
-  options.baseFormList = [](std::string_view query) {
-    zefirano::ReaderBaseForms forms = zefirano::realBaseForms(query);
-    return zefirano::BaseFormList{std::move(forms.bases), forms.irregular, forms.everyBase};
-  };
-  return options;
+  return zefirano::readerLookupOptions(baseFormAction_->isChecked());
 }
 
 void MainWindow::lookUpQuery() {

@@ -78,7 +78,9 @@ void BM_InflectedMissExact(benchmark::State& state) {
 void BM_InflectedMissWithBaseForms(benchmark::State& state) {
   LookupOptions options;
   options.baseForms = true;
-  options.baseFormCandidates = missCandidates;
+  options.baseFormList = [](std::string_view query) {
+    return BaseFormList{missCandidates(query), 0, false};
+  };
   state.counters["candidates"] =
       static_cast<double>(missCandidates(bench::kMissingInflected).size());
   lookUp(state, bench::kMissingInflected, false, bytesOf(benchDictionary().filePath('S')), options);
@@ -88,7 +90,7 @@ void BM_InflectedMissWithBaseForms(benchmark::State& state) {
 void BM_InflectedMissWithADistantCandidate(benchmark::State& state) {
   LookupOptions options;
   options.baseForms = true;
-  options.baseFormCandidates = [](std::string_view) { return std::vector<std::string>{"SZQQ"}; };
+  options.baseFormList = [](std::string_view) { return BaseFormList{{"SZQQ"}, 0, false}; };
   lookUp(state, bench::kMissingInflected, false, bytesOf(benchDictionary().filePath('S')), options);
 }
 void BM_SweepFoundNowhere(benchmark::State& state) {

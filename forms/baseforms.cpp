@@ -251,9 +251,9 @@ std::vector<std::string> baseFormCandidates(std::string_view query) {
   return baseFormCandidates(query, ExceptionTable::wordNet());
 }
 
-ReaderBaseForms realBaseForms(std::string_view query, const ExceptionTable& exceptions,
-                              const LemmaTable& lemmas) {
-  ReaderBaseForms result;
+BaseFormList realBaseForms(std::string_view query, const ExceptionTable& exceptions,
+                           const LemmaTable& lemmas) {
+  BaseFormList result;
   CandidateList list(query);
   const std::vector<std::string_view> words = wordsOf(query);
   if (words.size() == 1) {
@@ -261,13 +261,13 @@ ReaderBaseForms realBaseForms(std::string_view query, const ExceptionTable& exce
       const std::size_t before = list.size();
       const bool irregular = base.irregular;
       list.add(std::move(base.text));
-      if (irregular && list.size() > before && before == result.irregular) ++result.irregular;
+      if (irregular && list.size() > before && before == result.besideEntry) ++result.besideEntry;
     }
     result.bases = list.take();
     return result;
   }
   for (std::string_view base : exceptions.basesOf(query)) list.add(std::string(base));
-  result.irregular = list.size();
+  result.besideEntry = list.size();
   std::vector<std::size_t> order{0, words.size() - 1};
   for (std::size_t i = 1; i + 1 < words.size(); ++i) order.push_back(i);
   for (std::size_t i : order) {
@@ -284,10 +284,10 @@ ReaderBaseForms realBaseForms(std::string_view query, const ExceptionTable& exce
   return result;
 }
 
-ReaderBaseForms realBaseForms(std::string_view query) {
+BaseFormList realBaseForms(std::string_view query) {
   const ExceptionTable& exceptions = ExceptionTable::wordNet();
   const LemmaTable& lemmas = LemmaTable::wordNet();
-  ReaderBaseForms result;
+  BaseFormList result;
   if (lemmas.empty()) {
     // Without WordNet's lemmas nothing tells a base from a guess: the first guess that has an
     // entry stands in for the word, as the lookup with base forms has always done.
@@ -309,6 +309,13 @@ ReaderBaseForms realBaseForms(std::string_view query) {
     result.bases = list.take();
   }
   return result;
+}
+
+LookupOptions readerLookupOptions(bool baseForms) {
+  LookupOptions options;
+  options.baseForms = baseForms;
+  options.baseFormList = [](std::string_view query) { return realBaseForms(query); };
+  return options;
 }
 
 }  // namespace zefirano

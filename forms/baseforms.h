@@ -39,6 +39,7 @@
 
 #include "forms/exceptiontable.h"
 #include "forms/lemmatable.h"
+#include "lookup/runlookup.h"
 
 namespace zefirano {
 
@@ -54,17 +55,6 @@ std::vector<std::string> baseFormCandidates(std::string_view query);
 std::vector<std::string> baseFormCandidates(std::string_view query,
                                             const ExceptionTable& exceptions);
 
-// The base forms that the reader's lookup shows.
-struct ReaderBaseForms {
-  // The bases, in the order they are shown.
-  std::vector<std::string> bases;
-  // How many of the first bases are irregular forms from the exception lists (SAW: SEE), which
-  // are shown after the word's own entry too; the others only stand in for a word with none.
-  std::size_t irregular = 0;
-  // True when every base that has an entry is shown; false when only the first stands in.
-  bool everyBase = true;
-};
-
 // Returns the real base forms of query (Windows-1252, letters in capitals): for a word in
 // WordNet's exception lists, its bases there (LEAVES: LEAF, LEAVE; BETTER: GOOD, WELL), all
 // irregular; otherwise a possessive's owner, and the candidates of the rules above that are
@@ -72,13 +62,18 @@ struct ReaderBaseForms {
 // -MEN: nouns; -ED, -ING: verbs; -ER, -EST: adjectives), nouns first, then verbs, adjectives
 // and adverbs, each once: USER gives no USE and SERVER no SERVE, which are no adjectives. A
 // phrase gets its own exceptions (irregular), then its words replaced one at a time by their
-// real bases, in the order of baseFormCandidates.
-ReaderBaseForms realBaseForms(std::string_view query, const ExceptionTable& exceptions,
-                              const LemmaTable& lemmas);
+// real bases, in the order of baseFormCandidates. The irregular bases come first and are shown
+// beside the word's own entry (besideEntry); the others only stand in for a word with none.
+BaseFormList realBaseForms(std::string_view query, const ExceptionTable& exceptions,
+                           const LemmaTable& lemmas);
 
 // As above with the tables compiled from WordNet, followed, for a query with accented letters,
 // by the query with plain letters (CAFÉ: CAFE) and its bases. A build without WordNet's lemmas
 // gives baseFormCandidates with everyBase false: the first that has an entry stands in.
-ReaderBaseForms realBaseForms(std::string_view query);
+BaseFormList realBaseForms(std::string_view query);
+
+// The lookup options of the programs: with baseForms, the real base forms of the query
+// (realBaseForms) come with its entry, or in its place.
+LookupOptions readerLookupOptions(bool baseForms);
 
 }  // namespace zefirano

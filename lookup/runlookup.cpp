@@ -60,31 +60,6 @@ std::vector<ScanFilter> filtersFor(const std::vector<std::string_view>& targets)
   return filters;
 }
 
-// Reads file in one pass for the entries whose English part equals one of targets (best
-// first). Returns the index of the best target found, or targets.size(), with its first entry
-// joined into entry; stops once the best target is found. The lines of different searches may
-// come out of file order, but each target's lines come in order, so that its first entry is
-// the one kept.
-std::size_t findHeadwords(DictionaryFile& file, const std::vector<std::string_view>& targets,
-                          const ReadOptions& reading, std::vector<char>& buffer,
-                          std::string& entry) {
-  LineReader reader(file, buffer, reading);
-  std::size_t best = targets.size();
-  scanLines(reader, filtersFor(targets), [&](std::string_view line) {
-    const auto [english, italian] = headwordSplit(line);
-    for (std::size_t i = 0; i < best; ++i) {
-      if (english == targets[i]) {
-        best = i;
-        entry = joinEntry(english, italian);
-        break;
-      }
-    }
-    return best == 0;
-  });
-  reader.finish();
-  return best;
-}
-
 // Reads file in one pass for the first entry of each of targets; entries[i] is set for each
 // target found. Stops once every target is found, or, once the first target is found, when the
 // first enough targets are.
@@ -115,22 +90,17 @@ void runHeadwordPhase(std::string_view query, const DictionaryFolder& folder,
                       ProgressSink& progress) {
   // An empty query matches lines whose English part is empty: every line is examined then.
   DictionaryFile file(folder.filePath(query));
-  std::string entry;
-  if (findHeadwords(file, {query}, reading, buffer, entry) == 0) {
-    lines.add(entry);
+  std::vector<std::optional<std::string>> entry(1);
+  findEveryHeadword(file, {query}, reading, buffer, entry);
+  if (entry[0]) {
+    lines.add(*entry[0]);
     progress.setPosition(0);
   }
   file.close();
 }
 
-// The headwords looked for in the file of one initial, as places in the list of all targets.
-struct InitialGroup {
-  unsigned char initial;
-  std::vector<std::size_t> places;
-};
-
-// Opens the file of a candidate's initial; false when there is no such file, which only means
-// that the candidate is no word of the dictionary.
+// Opens the file of a base's initial; false when there is no such file, which only means that
+// the base is no word of the dictionary.
 bool openCandidateFile(const DictionaryFolder& folder, unsigned char initial,
                        std::optional<DictionaryFile>& file) {
   try {
@@ -146,59 +116,70 @@ bool openCandidateFile(const DictionaryFolder& folder, unsigned char initial,
   }
 }
 
-// The headword phase with base forms: appends the entry of the query or, when it has none, that
-// of its first candidate base form that has one. Each initial's file is read once, in the order
-// of its best target, the query's file first; a file is skipped once a better target is found.
-void runBaseFormPhase(std::string_view query, const std::vector<std::string>& candidates,
-                      const DictionaryFolder& folder, const ReadOptions& reading,
-                      std::vector<char>& buffer, ResultLines& lines, ProgressSink& progress) {
-  std::vector<std::string_view> targets = {query};
-  for (const std::string& candidate : candidates) {
-    if (!candidate.empty() && candidate != query) targets.push_back(candidate);
-  }
-  std::vector<InitialGroup> groups;
-  for (std::size_t place = 0; place < targets.size(); ++place) {
-    const auto initial = static_cast<unsigned char>(targets[place].front());
-    auto group = std::find_if(groups.begin(), groups.end(),
-                              [&](const InitialGroup& g) { return g.initial == initial; });
-    if (group == groups.end()) group = groups.insert(groups.end(), InitialGroup{initial, {}});
-    group->places.push_back(place);
-  }
-  std::size_t best = targets.size();
-  std::string bestEntry;
-  for (const InitialGroup& group : groups) {
-    // Groups come in the order of their best target: none after this one can do better.
-    if (group.places.front() >= best) break;
-    std::optional<DictionaryFile> file;
-    if (group.places.front() == 0) {
-      file.emplace(folder.filePath(query));  // the query's own file must be there
-    } else if (!openCandidateFile(folder, group.initial, file)) {
-      continue;
-    }
-    std::vector<std::string_view> wanted;
-    for (std::size_t place : group.places) {
-      if (place < best) wanted.push_back(targets[place]);
-    }
-    std::string entry;
-    const std::size_t found = findHeadwords(*file, wanted, reading, buffer, entry);
-    if (found < wanted.size()) {
-      best = group.places[found];
-      bestEntry = std::move(entry);
-    }
-    file->close();
-  }
-  if (best < targets.size()) {
-    lines.add(bestEntry);
-    progress.setPosition(0);
-  }
+unsigned char initialOf(std::string_view text) {
+  return static_cast<unsigned char>(text[0]);
 }
 
-// The reader's headword phase: the query's own entry, then those of the bases beside it, or the
-// bases' entries in its place. The query's file is read first, for the query and every base of
-// its initial; the other initials' files then only for the bases still wanted.
-void runBaseFormListPhase(std::string_view query, const BaseFormList& list,
-                          const DictionaryFolder& folder, const ReadOptions& reading,
-                          std::vector<char>& buffer, ResultLines& lines, ProgressSink& progress) {
+// Headwords looked for by initial, each initial's file read once for all the headwords of that
+// initial that are still wanted.
+class HeadwordsByInitial {
+ public:
+  HeadwordsByInitial(const std::vector<std::string_view>& targets, const DictionaryFolder& folder,
+                     const ReadOptions& reading, std::vector<char>& buffer)
+      : targets_(targets),
+        folder_(folder),
+        reading_(reading),
+        buffer_(buffer),
+        entries_(targets.size()) {}
+
+  // Reads the file of initial, unless it was read before, for the targets of that initial
+  // among the first end. The first enough places, when found with place 0, end the reading
+  // early. mustExist: the file's absence is an error, not the absence of the headwords.
+  void read(unsigned char initial, std::size_t end, std::size_t enough = 0,
+            bool mustExist = false) {
+    if (std::find(done_.begin(), done_.end(), initial) != done_.end()) return;
+    done_.push_back(initial);
+    std::vector<std::size_t> places;
+    std::vector<std::string_view> wanted;
+    for (std::size_t place = 0; place < end && place < targets_.size(); ++place) {
+      if (!entries_[place] && !targets_[place].empty() && initialOf(targets_[place]) == initial) {
+        places.push_back(place);
+        wanted.push_back(targets_[place]);
+      }
+    }
+    if (wanted.empty()) return;
+    std::optional<DictionaryFile> file;
+    if (mustExist) {
+      file.emplace(folder_.filePath(initial));
+    } else if (!openCandidateFile(folder_, initial, file)) {
+      return;
+    }
+    std::size_t inEnough = 0;
+    while (inEnough < places.size() && places[inEnough] < enough) ++inEnough;
+    std::vector<std::optional<std::string>> found(wanted.size());
+    findEveryHeadword(*file, wanted, reading_, buffer_, found, inEnough);
+    for (std::size_t i = 0; i < wanted.size(); ++i) entries_[places[i]] = std::move(found[i]);
+    file->close();
+  }
+
+  // The entry found for the target at place, if any.
+  const std::optional<std::string>& entry(std::size_t place) const { return entries_[place]; }
+
+ private:
+  const std::vector<std::string_view>& targets_;
+  const DictionaryFolder& folder_;
+  const ReadOptions& reading_;
+  std::vector<char>& buffer_;
+  std::vector<std::optional<std::string>> entries_;
+  std::vector<unsigned char> done_;
+};
+
+// The headword phase with base forms: the query's own entry, then those of the bases beside
+// it, or the bases' entries in its place. The query's file is read first, for the query and
+// every base of its initial; the other initials' files then only for the bases still wanted.
+void runBaseFormPhase(std::string_view query, const BaseFormList& list,
+                      const DictionaryFolder& folder, const ReadOptions& reading,
+                      std::vector<char>& buffer, ResultLines& lines, ProgressSink& progress) {
   std::vector<std::string_view> targets = {query};
   for (const std::string& base : list.bases) {
     if (!base.empty() && base != query) targets.push_back(base);
@@ -208,52 +189,23 @@ void runBaseFormListPhase(std::string_view query, const BaseFormList& list,
   for (std::size_t i = 0; i < list.besideEntry && i < list.bases.size(); ++i) {
     if (!list.bases[i].empty() && list.bases[i] != query) ++besideEnd;
   }
-  std::vector<std::optional<std::string>> entries(targets.size());
-  const auto initialOf = [](std::string_view text) { return static_cast<unsigned char>(text[0]); };
-  const auto readFile = [&](unsigned char initial, std::size_t end, bool queryFile) {
-    std::vector<std::size_t> places;
-    std::vector<std::string_view> wanted;
-    for (std::size_t place = 0; place < end; ++place) {
-      if (!entries[place] && initialOf(targets[place]) == initial) {
-        places.push_back(place);
-        wanted.push_back(targets[place]);
-      }
-    }
-    if (wanted.empty()) return;
-    std::optional<DictionaryFile> file;
-    if (queryFile) {
-      file.emplace(folder.filePath(query));  // the query's own file must be there
-    } else if (!openCandidateFile(folder, initial, file)) {
-      return;
-    }
-    // In the query's file, once the query is found only the bases beside it are still wanted:
-    // a hit reads no further than before.
-    std::size_t beside = 0;
-    while (queryFile && beside < places.size() && places[beside] < besideEnd) ++beside;
-    std::vector<std::optional<std::string>> found(wanted.size());
-    findEveryHeadword(*file, wanted, reading, buffer, found, beside);
-    for (std::size_t i = 0; i < wanted.size(); ++i) entries[places[i]] = std::move(found[i]);
-    file->close();
-  };
-  readFile(initialOf(query), targets.size(), true);
-  const bool ownEntry = entries[0].has_value();
+  HeadwordsByInitial headwords(targets, folder, reading, buffer);
+  // In the query's file, once the query is found only the bases beside it are still wanted: a
+  // hit reads no further than before.
+  headwords.read(initialOf(query), targets.size(), besideEnd, true);
+  const bool ownEntry = headwords.entry(0).has_value();
   const std::size_t end = ownEntry ? besideEnd : targets.size();
-  std::vector<unsigned char> done = {initialOf(query)};
   bool anyFound = false;
   for (std::size_t place = 1; place < end; ++place) {
     // Without everyBase, the first base that has an entry ends the search.
     if (!ownEntry && !list.everyBase && anyFound) break;
-    const unsigned char initial = initialOf(targets[place]);
-    if (std::find(done.begin(), done.end(), initial) == done.end()) {
-      readFile(initial, end, false);
-      done.push_back(initial);
-    }
-    anyFound = anyFound || entries[place].has_value();
+    headwords.read(initialOf(targets[place]), end);
+    anyFound = anyFound || headwords.entry(place).has_value();
   }
   bool added = false;
   for (std::size_t place = 0; place < end; ++place) {
-    if (!entries[place]) continue;
-    lines.add(*entries[place]);
+    if (!headwords.entry(place)) continue;
+    lines.add(*headwords.entry(place));
     added = true;
     if (!ownEntry && !list.everyBase) break;
   }
@@ -437,12 +389,8 @@ void RunLookup(std::string_view query, bool sweep, const DictionaryFolder& folde
                       options.sweepReading.method == ReadMethod::kCopy;
   std::vector<char> buffer(copies ? adjusted.bufferSize : 0);
   if (options.baseForms && !query.empty() && options.baseFormList) {
-    runBaseFormListPhase(query, options.baseFormList(query), folder, options.headwordReading,
-                         buffer, lines, progress);
-  } else if (options.baseForms && !query.empty()) {
-    const std::vector<std::string> candidates =
-        options.baseFormCandidates ? options.baseFormCandidates(query) : std::vector<std::string>();
-    runBaseFormPhase(query, candidates, folder, options.headwordReading, buffer, lines, progress);
+    runBaseFormPhase(query, options.baseFormList(query), folder, options.headwordReading, buffer,
+                     lines, progress);
   } else {
     runHeadwordPhase(query, folder, options.headwordReading, buffer, lines, progress);
   }
@@ -452,28 +400,14 @@ void RunLookup(std::string_view query, bool sweep, const DictionaryFolder& folde
 
 std::vector<bool> haveEntries(const std::vector<std::string>& headwords,
                               const DictionaryFolder& folder) {
-  std::vector<bool> have(headwords.size(), false);
+  const std::vector<std::string_view> targets(headwords.begin(), headwords.end());
   std::vector<char> buffer(LineReader::kDefaultBufferSize);
-  std::vector<unsigned char> done;
-  for (const std::string& first : headwords) {
-    if (first.empty()) continue;
-    const auto initial = static_cast<unsigned char>(first[0]);
-    if (std::find(done.begin(), done.end(), initial) != done.end()) continue;
-    done.push_back(initial);
-    std::vector<std::size_t> places;
-    std::vector<std::string_view> wanted;
-    for (std::size_t i = 0; i < headwords.size(); ++i) {
-      if (!headwords[i].empty() && static_cast<unsigned char>(headwords[i][0]) == initial) {
-        places.push_back(i);
-        wanted.push_back(headwords[i]);
-      }
-    }
-    std::optional<DictionaryFile> file;
-    if (!openCandidateFile(folder, initial, file)) continue;
-    std::vector<std::optional<std::string>> found(wanted.size());
-    findEveryHeadword(*file, wanted, ReadOptions{}, buffer, found);
-    file->close();
-    for (std::size_t i = 0; i < wanted.size(); ++i) have[places[i]] = found[i].has_value();
+  const ReadOptions reading;
+  HeadwordsByInitial found(targets, folder, reading, buffer);
+  std::vector<bool> have(headwords.size(), false);
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    if (!targets[i].empty()) found.read(initialOf(targets[i]), targets.size());
+    have[i] = found.entry(i).has_value();
   }
   return have;
 }

@@ -26,31 +26,26 @@ inline constexpr int kSweepProgressMaximum = static_cast<int>(kSweepInitials.siz
 // characters before it and the one after it (for "CAT == GATTO": "CAT" and "GATTO").
 std::pair<std::string_view, std::string_view> headwordSplit(std::string_view line);
 
-// Makes the candidate base forms of a query, in the order in which they are tried.
-using BaseFormSource = std::function<std::vector<std::string>(std::string_view query)>;
-
-// The base forms of a query that the reader's lookup shows.
+// The base forms of a query that the lookup shows with its entry, or in its place.
 struct BaseFormList {
   // The bases, in the order they are shown.
   std::vector<std::string> bases;
-  // How many of the first bases are also shown after the query's own entry (SAW: SEE).
+  // How many of the first bases are also shown after the query's own entry (SAW: SEE); the
+  // others only stand in for a query with no entry.
   std::size_t besideEntry = 0;
   // True: every base that has an entry is shown; false: only the first, when the query has no
   // entry.
   bool everyBase = true;
 };
+// Makes the base forms of a query (the forms library's readerBaseForms for the programs).
 using BaseFormListSource = std::function<BaseFormList(std::string_view query)>;
 
 // How a lookup goes beyond the exact headword.
 struct LookupOptions {
-  // When the exact headword is missing, look its base forms up as headwords (HOUSES: HOUSE).
+  // Look the query's base forms up too, as baseFormList makes them: the query's entry comes
+  // first, followed by the entries of the first besideEntry bases; when the query has no entry,
+  // the entries of every base (or of the first that has one, without everyBase).
   bool baseForms = false;
-  // Where the base forms come from (the forms library's baseFormCandidates for the programs);
-  // none when it is empty.
-  BaseFormSource baseFormCandidates;
-  // The reader's base forms: when set, used in place of baseFormCandidates. The query's entry
-  // comes first, followed by the entries of the first besideEntry bases; when the query has no
-  // entry, the entries of every base (or of the first that has one, without everyBase).
   BaseFormListSource baseFormList;
   // How the files are read: the method, the mapped window's size and the longest line. Each
   // phase has the method that measured faster for it: mapping for the headword phase's one
@@ -78,14 +73,11 @@ struct LookupOptions {
 // file in the list that failed. A later file may have been read by then, but nothing of it is
 // shown.
 //
-// With options.baseForms, when no entry equals the query, the first of its candidate base forms
-// that has an entry gives the first line instead (the first entry equal to it, as stored). The
-// query and the candidates of its initial are looked for in one pass over the query's file,
-// those of each other initial in one pass over their file; a candidate's file that does not
-// exist holds no entry. The sweep still looks for the query itself.
-//
-// With options.baseFormList, the query's entry and those of its bases come as that list says,
-// each base's file read once for all the bases of its initial.
+// With options.baseForms and a baseFormList, the query's entry and those of its bases come as
+// that list says (the first entry equal to each, as stored). The query and the bases of its
+// initial are looked for in one pass over the query's file, those of each other initial in one
+// pass over their file; a base's file that does not exist holds no entry. The sweep still looks
+// for the query itself.
 void RunLookup(std::string_view query, bool sweep, const DictionaryFolder& folder,
                ResultLines& lines, ProgressSink& progress, const LookupOptions& options = {});
 

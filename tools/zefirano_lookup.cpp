@@ -246,12 +246,7 @@ int main(int argc, char** argv) {
       zefirano::cli::printError(kProgram, folder.path() + ": no dictionary folder");
       return kIoFailure;
     }
-    zefirano::LookupOptions options;
-    options.baseForms = arguments.baseForms;
-    options.baseFormList = [](std::string_view text) {
-      zefirano::ReaderBaseForms forms = zefirano::realBaseForms(text);
-      return zefirano::BaseFormList{std::move(forms.bases), forms.irregular, forms.everyBase};
-    };
+    const zefirano::LookupOptions options = zefirano::readerLookupOptions(arguments.baseForms);
     zefirano::RunLookup(query, arguments.sweep, folder, lines, progress, options);
     status = lines.entries() > 0 ? kFound : kNotFound;
     if (status == kNotFound && arguments.suggest) printSuggestions(query, folder);

@@ -47,21 +47,11 @@ const testing::TestDictionary& readerDictionary() {
   return *dictionary;
 }
 
-// The options of the programs' lookup, with the reader's mode or without.
-LookupOptions readerOptions(bool baseForms) {
-  LookupOptions options;
-  options.baseForms = baseForms;
-  options.baseFormList = [](std::string_view text) {
-    ReaderBaseForms forms = realBaseForms(text);
-    return BaseFormList{std::move(forms.bases), forms.irregular, forms.everyBase};
-  };
-  return options;
-}
-
 Lines lookUp(std::string_view query, bool baseForms) {
   LineList lines;
   PlainProgress progress;
-  RunLookup(query, false, readerDictionary().folder(), lines, progress, readerOptions(baseForms));
+  RunLookup(query, false, readerDictionary().folder(), lines, progress,
+            readerLookupOptions(baseForms));
   return lines.lines();
 }
 
@@ -151,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReaderLookup, SweepStillSearchesTheSelection) {
   LineList lines;
   PlainProgress progress;
-  RunLookup("SAW", true, readerDictionary().folder(), lines, progress, readerOptions(true));
+  RunLookup("SAW", true, readerDictionary().folder(), lines, progress, readerLookupOptions(true));
   ASSERT_GE(lines.lines().size(), 2u);
   EXPECT_EQ(lines.lines().front(), "SAW == SEGA");
   const auto divider = std::find(lines.lines().begin(), lines.lines().end(), kDivider);
@@ -182,9 +172,9 @@ class RealBaseTable : public ::testing::TestWithParam<RealBaseCase> {};
 
 TEST_P(RealBaseTable, KeepsTheLemmasOfTheRulesPartOfSpeech) {
   const ExceptionTable exceptions{std::span<const char* const>(kLines)};
-  const ReaderBaseForms forms = realBaseForms(GetParam().query, exceptions, handLemmas());
+  const BaseFormList forms = realBaseForms(GetParam().query, exceptions, handLemmas());
   EXPECT_EQ(forms.bases, GetParam().bases);
-  EXPECT_EQ(forms.irregular, GetParam().irregular);
+  EXPECT_EQ(forms.besideEntry, GetParam().irregular);
   EXPECT_TRUE(forms.everyBase);
 }
 

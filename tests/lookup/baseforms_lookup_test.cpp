@@ -77,7 +77,10 @@ class BaseFormLookup : public ::testing::Test {
   Lines lookUp(std::string_view query, bool sweep = false, bool baseForms = true) {
     LookupOptions options;
     options.baseForms = baseForms;
-    options.baseFormCandidates = fakeCandidates;
+    // The first candidate that has an entry stands in for a query with none.
+    options.baseFormList = [](std::string_view text) {
+      return BaseFormList{fakeCandidates(text), 0, false};
+    };
     RunLookup(query, sweep, dictionary.folder(), lines, progress, options);
     return lines.lines();
   }

@@ -153,7 +153,9 @@ TEST(Differential, FastLookupEqualsThePlainOne) {
                   expected);
         LookupOptions withBaseForms = someReading(generator, maxLineLength);
         withBaseForms.baseForms = true;
-        withBaseForms.baseFormCandidates = absentCandidates;
+        withBaseForms.baseFormList = [](std::string_view text) {
+          return BaseFormList{absentCandidates(text), 0, false};
+        };
         ASSERT_EQ(runFast(query, sweep, dictionary.folder(), withBaseForms), expected)
             << "round " << round << " query " << query;
       }
