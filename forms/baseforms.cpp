@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "format/letters.h"
 #include "query/readerquery.h"
 
 namespace zefirano {

@@ -4,10 +4,11 @@
 #include <algorithm>
 #include <tuple>
 
+#include "format/entryformat.h"
+#include "format/letters.h"
 #include "importer/fileowners.h"
 #include "importer/importerror.h"
 #include "importer/outputfile.h"
-#include "lookup/dictionaryfolder.h"
 #include "query/cleanquery.h"
 #include "query/selectionquery.h"
 #include "text/stringroutines.h"
@@ -42,8 +43,9 @@ void DictionaryBuilder::add(std::string_view englishUtf8, std::string_view itali
   // The English part as a user's selection becomes a query, so that the lookup finds it.
   const std::string english = queryFromSelection(toWindows1252(englishUtf8));
   std::string italian(trim(toWindows1252(italianUtf8), kDictdBlanks));
-  // A slash names no file, and a blank at the start cannot be selected on its own.
-  if (english.empty() || italian.empty() || english[0] == '/' || english[0] == ' ') {
+  // A slash or a NUL names no file, and a blank at the start cannot be selected on its own.
+  if (english.empty() || italian.empty() ||
+      !isFileNameInitial(static_cast<unsigned char>(english[0])) || english[0] == ' ') {
     ++counts_.skippedEntries;
     return;
   }
@@ -195,7 +197,7 @@ std::map<std::string, std::size_t> DictionaryBuilder::write(int folderFd,
   auto at = entries_.begin();
   while (at != entries_.end()) {
     const char initial = at->first[0];
-    const std::string name = DictionaryFolder::fileName(static_cast<unsigned char>(initial));
+    const std::string name = dictionaryFileName(static_cast<unsigned char>(initial));
     OutputFile file(folderFd, name, folderName + "/" + name);
     std::string line;
     for (; at != entries_.end() && at->first[0] == initial; ++at) {
@@ -207,7 +209,7 @@ std::map<std::string, std::size_t> DictionaryBuilder::write(int folderFd,
   }
   // Every file of the sweep is there, empty where no entry has its initial.
   for (unsigned char initial : kSweepInitials) {
-    const std::string name = DictionaryFolder::fileName(initial);
+    const std::string name = dictionaryFileName(initial);
     if (perFile.count(name) != 0) continue;
     OutputFile file(folderFd, name, folderName + "/" + name);
     finish(file, name);

@@ -14,9 +14,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "format/entryformat.h"
 #include "importer/importerror.h"
 #include "importer/interruptcleanup.h"
-#include "lookup/dictionaryfolder.h"
 
 namespace zefirano::import {
 namespace {
@@ -139,7 +139,7 @@ bool OutputFolder::checkReplaceable() const {
     const std::string_view entryName = entry->d_name;
     if (entryName == "." || entryName == "..") continue;
     struct stat entryStatus {};
-    if (!DictionaryFolder::isFileName(entryName) ||
+    if (!isDictionaryFileName(entryName) ||
         ::fstatat(::dirfd(folder), entry->d_name, &entryStatus, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISREG(entryStatus.st_mode)) {
       foreign = entryName;

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <set>
 
+#include "format/entryformat.h"
 #include "importer/dictdreader.h"
 #include "importer/fileowners.h"
 #include "importer/importerror.h"
-#include "lookup/dictionaryfolder.h"
 #include "text/stringroutines.h"
 #include "text/windows1252.h"
 

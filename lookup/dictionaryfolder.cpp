@@ -2,7 +2,6 @@
 #include "lookup/dictionaryfolder.h"
 
 #include "lookup/ioerror.h"
-#include "text/windows1252.h"
 
 namespace zefirano {
 
@@ -15,11 +14,8 @@ DictionaryFolder::DictionaryFolder(std::string path) : path_(std::move(path)) {
 }
 
 std::string DictionaryFolder::fileName(unsigned char initial) {
-  // A NUL would cut the path short and a slash would step into another folder.
-  if (initial == 0 || initial == '/') throw IoError(IoError::Kind::kInvalidFilename);
-  std::string name(kFileNameStart);
-  appendUtf8(name, unicodeFromWindows1252(initial));
-  return name.append(kFileNameEnd);
+  if (!isFileNameInitial(initial)) throw IoError(IoError::Kind::kInvalidFilename);
+  return dictionaryFileName(initial);
 }
 
 std::string DictionaryFolder::filePath(unsigned char initial) const {

@@ -24,13 +24,6 @@
 namespace zefirano {
 namespace {
 
-std::string joinEntry(std::string_view english, std::string_view italian) {
-  std::string line;
-  line.reserve(english.size() + kSeparator.size() + italian.size());
-  line.append(english).append(kSeparator).append(italian);
-  return line;
-}
-
 // The searches that let through every line that may hold one of targets as its English part:
 // targets that share a beginning of kSharedBeginning bytes or more (HOUSES, HOUSE) are found
 // by one search for their common beginning at line starts, others by searches of their own
@@ -366,17 +359,6 @@ void runSweep(std::string_view query, const DictionaryFolder& folder, const Look
 }
 
 }  // namespace
-
-std::pair<std::string_view, std::string_view> headwordSplit(std::string_view line) {
-  const std::size_t equals = line.rfind('=');
-  if (equals == std::string_view::npos) {
-    return {std::string_view(), line.size() >= 2 ? line.substr(2) : std::string_view()};
-  }
-  const std::string_view english = equals >= 3 ? line.substr(0, equals - 2) : std::string_view();
-  const std::string_view italian =
-      equals + 2 <= line.size() ? line.substr(equals + 2) : std::string_view();
-  return {english, italian};
-}
 
 void RunLookup(std::string_view query, bool sweep, const DictionaryFolder& folder,
                ResultLines& lines, ProgressSink& progress, const LookupOptions& options) {

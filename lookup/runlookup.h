@@ -22,10 +22,6 @@ inline constexpr int kLineCap = 100;
 // The progress maximum during the sweep: one more than the files it reads.
 inline constexpr int kSweepProgressMaximum = static_cast<int>(kSweepInitials.size()) + 1;
 
-// Splits a non-empty line for the headword phase: at its last equals sign, dropping the two
-// characters before it and the one after it (for "CAT == GATTO": "CAT" and "GATTO").
-std::pair<std::string_view, std::string_view> headwordSplit(std::string_view line);
-
 // The base forms of a query that the lookup shows with its entry, or in its place.
 struct BaseFormList {
   // The bases, in the order they are shown.

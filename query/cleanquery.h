@@ -12,9 +12,4 @@ namespace zefirano {
 // at the start or inside the text, and other letters keep their case.
 std::string CleanQuery(std::string_view selection);
 
-// Puts every letter that has a capital in Windows-1252 into capitals: a-z, the accented letters
-// 0xE0-0xFE (not the division sign 0xF7), and s caron, oe, z caron and y diaeresis. This is
-// what the upper-case query box does to the query it is given.
-std::string upperCaseLetters(std::string_view text);
-
 }  // namespace zefirano

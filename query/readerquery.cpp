@@ -63,34 +63,4 @@ std::string cleanReaderQuery(std::string_view selection) {
   return CleanQuery(text);
 }
 
-std::string foldAccents(std::string_view query) {
-  // The base letter of each Windows-1252 byte from 0xC0 to 0xFF, '\0' where there is none.
-  static constexpr char kCapitals[] = "AAAAAA\0CEEEEIIII\0NOOOOO\0OUUUUY\0\0";
-  static constexpr char kSmall[] = "aaaaaa\0ceeeeiiii\0nooooo\0ouuuuy\0y";
-  std::string folded;
-  folded.reserve(query.size());
-  for (char c : query) {
-    const auto byte = static_cast<unsigned char>(c);
-    char base = '\0';
-    if (byte >= 0xC0 && byte <= 0xDF)
-      base = kCapitals[byte - 0xC0];
-    else if (byte >= 0xE0)
-      base = kSmall[byte - 0xE0];
-    else if (byte == 0x8A || byte == 0x9A)
-      base = byte == 0x8A ? 'S' : 's';  // Š š
-    else if (byte == 0x8E || byte == 0x9E)
-      base = byte == 0x8E ? 'Z' : 'z';  // Ž ž
-    else if (byte == 0x9F)
-      base = 'Y';                        // Ÿ
-    if (byte == 0xC6 || byte == 0xE6) {  // Æ æ
-      folded += byte == 0xC6 ? "AE" : "ae";
-    } else if (byte == 0x8C || byte == 0x9C) {  // Œ œ
-      folded += byte == 0x8C ? "OE" : "oe";
-    } else {
-      folded += base != '\0' ? base : c;
-    }
-  }
-  return folded;
-}
-
 }  // namespace zefirano

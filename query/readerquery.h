@@ -15,10 +15,6 @@ namespace zefirano {
 // dictionary as DON'T. Letters a-z in capitals.
 std::string cleanReaderQuery(std::string_view selection);
 
-// Returns text with its accented Latin letters as their base letters (CAFÉ: CAFE, NAÏVE: NAIVE,
-// Æ: AE, Œ: OE); every other byte stays. Equal to text when it holds no accented letter.
-std::string foldAccents(std::string_view text);
-
 // True for the bytes that cleanReaderQuery removes at either end of a selection.
 bool isReaderEdgeCharacter(unsigned char byte);
 

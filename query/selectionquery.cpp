@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "query/selectionquery.h"
 
+#include "format/letters.h"
 #include "query/cleanquery.h"
 #include "query/readerquery.h"
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "format/letters.h"
 #include "lookup/runlookup.h"
 #include "query/cleanquery.h"
 #include "text/windows1252.h"
@@ -16,10 +17,8 @@ namespace {
 std::string spellingOf(std::string_view query) {
   std::string text(query);
   for (std::size_t i = 1; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    const bool capital =
-        (byte >= 'A' && byte <= 'Z') || (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7);
-    if (capital && text[i - 1] != ' ') text[i] = static_cast<char>(byte + 0x20);
+    if (text[i - 1] != ' ')
+      text[i] = static_cast<char>(smallOf(static_cast<unsigned char>(text[i])));
   }
   return utf8FromWindows1252(text);
 }

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "format/letters.h"
 #include "importer/importerror.h"
 #include "importer/supplement.h"
 #include "text/windows1252.h"
@@ -70,10 +71,9 @@ std::set<std::string> readAllowList(const fs::path& path, std::vector<std::strin
   return words;
 }
 
+// A letter of Windows-1252, by the one table of the dictionary's format.
 bool isLetter(char32_t c) {
-  return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') ||
-         (c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7) || c == U'Œ' || c == U'œ' ||
-         c == U'Š' || c == U'š' || c == U'Ž' || c == U'ž' || c == U'Ÿ';
+  return c != U'?' && zefirano::isLetter(static_cast<unsigned char>(windows1252FromUnicode(c)));
 }
 
 // The words of a text as the spelling check takes them: runs of letters. An apostrophe ends a
@@ -111,10 +111,14 @@ std::string summary(const std::vector<std::string>& problems) {
   return text.str();
 }
 
-// A headword: capitals, digits, and inside it blanks, apostrophes, hyphens and full stops.
-bool isHeadword(const std::string& headword) {
+// A headword (UTF-8): capitals of Windows-1252 (CAFÉ), digits, and inside it blanks,
+// apostrophes, hyphens and full stops.
+bool isHeadword(const std::string& utf8) {
+  if (!isUtf8(utf8)) return false;
+  const std::string headword = windows1252FromUtf8(utf8);
+  if (headword.find('?') != std::string::npos) return false;
   const auto letterOrDigit = [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    return isCapital(static_cast<unsigned char>(c)) || (c >= '0' && c <= '9');
   };
   if (headword.empty() || !letterOrDigit(headword.front())) return false;
   if (headword.find("  ") != std::string::npos) return false;

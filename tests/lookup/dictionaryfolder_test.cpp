@@ -177,14 +177,14 @@ TEST(IoError, AHostErrorIsMadeOnlyFromItsNumber) {
   EXPECT_THROW(IoError(IoError::Kind::kHost), std::logic_error);
 }
 
-TEST(DictionaryFolder, IsFileNameTellsTheFolderOwnNames) {
+TEST(DictionaryFolder, IsDictionaryFileNameTellsTheFolderOwnNames) {
   for (const char* name : {"ei_A.txt", "ei_.txt", "ei_\xC3\x89.txt", "ei_long name.txt"})
-    EXPECT_TRUE(DictionaryFolder::isFileName(name)) << name;
+    EXPECT_TRUE(isDictionaryFileName(name)) << name;
   for (const char* name : {"ei_A.txt~", "ei_A.TXT", "EI_A.txt", "ei.txt", "xei_A.txt", "A.txt"})
-    EXPECT_FALSE(DictionaryFolder::isFileName(name)) << name;
+    EXPECT_FALSE(isDictionaryFileName(name)) << name;
   // Every name the folder gives passes.
   for (unsigned char initial : kSweepInitials)
-    EXPECT_TRUE(DictionaryFolder::isFileName(DictionaryFolder::fileName(initial))) << initial;
+    EXPECT_TRUE(isDictionaryFileName(DictionaryFolder::fileName(initial))) << initial;
 }
 
 }  // namespace

@@ -52,15 +52,5 @@ TEST(CleanQuery, CleaningTwiceFinishesALongTail) {
   EXPECT_EQ(CleanQuery(CleanQuery("dog . . . .")), "DOG");
 }
 
-TEST(UpperCaseLetters, CapitalisesEveryLetterTheCodePageCanHold) {
-  EXPECT_EQ(upperCaseLetters("caf\xE9 \xE0 la carte"), "CAF\xC9 \xC0 LA CARTE");
-  EXPECT_EQ(upperCaseLetters("\x9A\x9C\x9E\xFF"), "\x8A\x8C\x8E\x9F");
-  // Division sign, sharp s, micro sign, digits and marks have no capital.
-  EXPECT_EQ(upperCaseLetters("\xF7\xDF\xB5 1.?"), "\xF7\xDF\xB5 1.?");
-  std::string all;
-  for (int c = 0; c < 256; ++c) all += static_cast<char>(c);
-  EXPECT_EQ(upperCaseLetters(upperCaseLetters(all)), upperCaseLetters(all));
-}
-
 }  // namespace
 }  // namespace zefirano

@@ -86,35 +86,5 @@ INSTANTIATE_TEST_SUITE_P(
         SelectionCase{"EllipsisAfterPunctuation", "word.\x85\"", "WORD.\x85", "WORD"}),
     testing::CaseName());
 
-struct FoldCase {
-  const char* name;
-  std::string text;  // Windows-1252
-  std::string folded;
-};
-
-class FoldAccentsTable : public ::testing::TestWithParam<FoldCase> {};
-
-TEST_P(FoldAccentsTable, GivesThePlainLetters) {
-  EXPECT_EQ(foldAccents(GetParam().text), GetParam().folded);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, FoldAccentsTable,
-    ::testing::Values(FoldCase{"Cafe", "CAF\xC9", "CAFE"}, FoldCase{"Naive", "NA\xCFVE", "NAIVE"},
-                      FoldCase{"Role", "R\xD4LE", "ROLE"},
-                      FoldCase{"SmallLetters", "na\xEFve", "naive"},
-                      FoldCase{"Ligatures",
-                               "\xC6ON \x8C"
-                               "UVRE",
-                               "AEON OEUVRE"},
-                      FoldCase{"EveryVowel",
-                               "\xC0\xC1\xC2\xC3\xC4\xC5\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF"
-                               "\xD2\xD3\xD4\xD5\xD6\xD8\xD9\xDA\xDB\xDC\xDD\x9F",
-                               "AAAAAAEEEEIIIIOOOOOOUUUUYY"},
-                      FoldCase{"Consonants", "\xC7\xD1\x8A\x8E", "CNSZ"},
-                      FoldCase{"NotLetters", "\xD7\xF7\xDF\xD0$1", "\xD7\xF7\xDF\xD0$1"},
-                      FoldCase{"Plain", "CAT", "CAT"}),
-    testing::CaseName());
-
 }  // namespace
 }  // namespace zefirano
