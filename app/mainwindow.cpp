@@ -30,6 +30,7 @@
 #include "app/groupframe.h"
 #include "app/linklabel.h"
 #include "app/missrow.h"
+#include "app/objectnames.h"
 #include "app/resizerpanel.h"
 #include "app/segmentedprogressbar.h"
 #include "app/suggestionworker.h"
@@ -119,22 +120,22 @@ enum Control {
 };
 
 // The miss row lies over the top of the result pane, inside its frame.
-const Placement kMissRow = {"RigaNonTrovata", {10, 338, 661, 26}};
+const Placement kMissRow = {objectname::kMissRow, {10, 338, 661, 26}};
 
-const Placement kPanel = {"NoBDEResizerPanel1", {0, 0, 701, 527}};
-const Placement kFrame = {"GroupBox1", {8, 8, 681, 513}, 10};
+const Placement kPanel = {objectname::kResizerPanel, {0, 0, 701, 527}};
+const Placement kFrame = {objectname::kFrame, {8, 8, 681, 513}, 10};
 const Placement kControls[] = {
-    {"Label1", {8, 86, 72, 16}, 10, false, false, true},
-    {"Label2", {8, 317, 80, 16}, 10, false, false, true},
-    {"RzURLLabel1", {553, 316, 120, 15}, 9, false, true, true},
-    {"Button1", {80, 360, 425, 25}, 14, true},
-    {"Memo1", {8, 336, 665, 169}, 10},
-    {"Edit1", {72, 16, 601, 24}, 10},
-    {"Memo2", {8, 104, 665, 207}, 10},
-    {"CheckBox1", {480, 84, 193, 17}, 10},
-    {"ProgressBar1", {112, 315, 425, 17}},
-    {"RzButton1", {600, 24, 73, 33}, 10},
-    {"RzPanel1", {8, 24, 585, 57}, 10},
+    {objectname::kSourceLabel, {8, 86, 72, 16}, 10, false, false, true},
+    {objectname::kResultLabel, {8, 317, 80, 16}, 10, false, false, true},
+    {objectname::kHomePageLink, {553, 316, 120, 15}, 9, false, true, true},
+    {objectname::kTranslateButton, {80, 360, 425, 25}, 14, true},
+    {objectname::kResultPane, {8, 336, 665, 169}, 10},
+    {objectname::kQueryEdit, {72, 16, 601, 24}, 10},
+    {objectname::kSourcePane, {8, 104, 665, 207}, 10},
+    {objectname::kSweepBox, {480, 84, 193, 17}, 10},
+    {objectname::kProgressBar, {112, 315, 425, 17}},
+    {objectname::kExitButton, {600, 24, 73, 33}, 10},
+    {objectname::kInstructions, {8, 24, 585, 57}, 10},
 };
 
 // Names and places control as placement says.
@@ -161,7 +162,7 @@ std::string toWindows1252(const QString& text) {
 MainWindow::MainWindow(QWidget* parent)
     : QWidget(parent), resultLines_(nullptr), progress_(nullptr) {
   installAccessibility();
-  setObjectName(QStringLiteral("Form1"));
+  setObjectName(QString::fromLatin1(objectname::kWindow));
   setWindowTitle(QString::fromUtf8(zefirano::kApplicationTitle));
   QIcon icon;
   for (int size : {16, 32, 48, 64, 128}) icon.addPixmap(QPixmap::fromImage(paintAppIcon(size)));
@@ -263,7 +264,7 @@ void MainWindow::createControls() {
 
 void MainWindow::createPopupMenu() {
   popupMenu_ = new QMenu(this);
-  popupMenu_->setObjectName(QStringLiteral("PopupMenu1"));
+  popupMenu_->setObjectName(QString::fromLatin1(objectname::kPopupMenu));
   // The function keys act from whichever control has the focus, with no modifier held.
   auto addItem = [this](const char* name, const QString& caption, Qt::Key key,
                         void (MainWindow::*handler)()) {
@@ -277,14 +278,14 @@ void MainWindow::createPopupMenu() {
     addAction(item);
     return item;
   };
-  translateAction_ =
-      addItem("raduci1", QStringLiteral("&Traduci"), Qt::Key_F2, &MainWindow::translateSelection);
-  pasteAction_ = addItem("IncolladallamemoriaF31", QStringLiteral("&Incolla dalla memoria"),
+  translateAction_ = addItem(objectname::kTranslateItem, QStringLiteral("&Traduci"), Qt::Key_F2,
+                             &MainWindow::translateSelection);
+  pasteAction_ = addItem(objectname::kPasteItem, QStringLiteral("&Incolla dalla memoria"),
                          Qt::Key_F3, &MainWindow::pasteIntoSourcePane);
-  copyAction_ = addItem("Copiainmemoria1", QStringLiteral("&Copia in memoria"), Qt::Key_F4,
+  copyAction_ = addItem(objectname::kCopyItem, QStringLiteral("&Copia in memoria"), Qt::Key_F4,
                         &MainWindow::copyResults);
-  speakAction_ = addItem("Ascoltalapronuncia1", QStringLiteral("&Ascolta la pronuncia"), Qt::Key_F5,
-                         &MainWindow::speak);
+  speakAction_ = addItem(objectname::kSpeakItem, QStringLiteral("&Ascolta la pronuncia"),
+                         Qt::Key_F5, &MainWindow::speak);
 
   // Shift+F10 opens the popup menu as the Menu key does.
   contextMenuAction_ = new QAction(this);
@@ -296,7 +297,7 @@ void MainWindow::createPopupMenu() {
   // The base-form lookup: no shortcut key, ticked unless the user has unticked it before.
   popupMenu_->addSeparator();
   baseFormAction_ = popupMenu_->addAction(QStringLiteral("Cerca anche la forma base"));
-  baseFormAction_->setObjectName(QStringLiteral("Cercaanchelaformabase1"));
+  baseFormAction_->setObjectName(QString::fromLatin1(objectname::kBaseFormItem));
   baseFormAction_->setCheckable(true);
   bool baseForms = true;
   if (settingsFileUsable()) {

@@ -31,7 +31,9 @@ constexpr bool isDictionaryFileName(std::string_view name) {
 
 // True for an initial that a file name may hold: not the NUL byte, which would cut the path
 // short, nor '/', which would step into another folder.
-constexpr bool isFileNameInitial(unsigned char initial) { return initial != 0 && initial != '/'; }
+constexpr bool isFileNameInitial(unsigned char initial) {
+  return initial != 0 && initial != '/';
+}
 
 // Returns the name of the file of a Windows-1252 initial: kFileNameStart, the initial's
 // character in UTF-8, kFileNameEnd ("ei_É.txt"). The initial must pass isFileNameInitial.

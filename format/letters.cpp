@@ -23,18 +23,18 @@ constexpr std::array<Letter, 256> makeTable() {
   }
   // 0xC0-0xDE and 0xE0-0xFE: capitals and their small letters 0x20 apart, but for × and ÷.
   // Ð, Þ and their small letters stand for no plain letters.
-  constexpr const char* kPlainCapitals[] = {
-      "A", "A", "A", "A", "A", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I", "I",
-      "",  "N", "O", "O", "O", "O", "O",  "",  "O", "U", "U", "U", "U", "Y", ""};
-  constexpr const char* kPlainSmall[] = {
-      "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
-      "",  "n", "o", "o", "o", "o", "o",  "",  "o", "u", "u", "u", "u", "y", ""};
+  constexpr const char* kPlainCapitals[] = {"A", "A", "A", "A", "A", "A", "AE", "C", "E", "E", "E",
+                                            "E", "I", "I", "I", "I", "",  "N",  "O", "O", "O", "O",
+                                            "O", "",  "O", "U", "U", "U", "U",  "Y", ""};
+  constexpr const char* kPlainSmall[] = {"a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e",
+                                         "e", "i", "i", "i", "i", "",  "n",  "o", "o", "o", "o",
+                                         "o", "",  "o", "u", "u", "u", "u",  "y", ""};
   for (unsigned i = 0; i < 31; ++i) {
     if (0xC0 + i == 0xD7) continue;  // × and ÷
     table[0xC0 + i] = {kCapital, static_cast<unsigned char>(0xE0 + i), kPlainCapitals[i]};
     table[0xE0 + i] = {kSmall, static_cast<unsigned char>(0xC0 + i), kPlainSmall[i]};
   }
-  table[0xDF] = {kSmall, 0, ""};  // ß, which has no capital
+  table[0xDF] = {kSmall, 0, ""};        // ß, which has no capital
   table[0x8A] = {kCapital, 0x9A, "S"};  // Š š
   table[0x9A] = {kSmall, 0x8A, "s"};
   table[0x8C] = {kCapital, 0x9C, "OE"};  // Œ œ
@@ -50,9 +50,13 @@ constexpr std::array<Letter, 256> kTable = makeTable();
 
 }  // namespace
 
-bool isLetter(unsigned char byte) { return kTable[byte].kind != kNone; }
+bool isLetter(unsigned char byte) {
+  return kTable[byte].kind != kNone;
+}
 
-bool isCapital(unsigned char byte) { return kTable[byte].kind == kCapital; }
+bool isCapital(unsigned char byte) {
+  return kTable[byte].kind == kCapital;
+}
 
 unsigned char capitalOf(unsigned char byte) {
   return kTable[byte].kind == kSmall && kTable[byte].other != 0 ? kTable[byte].other : byte;
@@ -62,7 +66,9 @@ unsigned char smallOf(unsigned char byte) {
   return kTable[byte].kind == kCapital ? kTable[byte].other : byte;
 }
 
-std::string_view plainLettersOf(unsigned char byte) { return kTable[byte].plain; }
+std::string_view plainLettersOf(unsigned char byte) {
+  return kTable[byte].plain;
+}
 
 std::string upperCaseLetters(std::string_view text) {
   std::string upper(text);

@@ -29,11 +29,14 @@
 #include "app/commandline.h"
 #include "app/instancechannel.h"
 #include "app/mainwindow.h"
+#include "app/objectnames.h"
 #include "app/textpane.h"
 #include "app/zefiranoapplication.h"
 #include "channel/channelsocket.h"
 #include "tests/support/modalbox.h"
 #include "zefirano/version.h"
+
+namespace objectname = zefirano::objectname;
 
 using zefirano::MainWindow;
 using zefirano::TextPane;
@@ -489,16 +492,17 @@ class DesktopLookupTest : public QObject {
     MainWindow form;
     form.setDictionaryFolder(writeDictionary());
     form.show();
-    named<TextPane>(form, "Memo2")->setPlainText("the source");
-    named<TextPane>(form, "Memo2")->selectAll();
-    named<TextPane>(form, "Memo1")->setPlainText("old");
+    named<TextPane>(form, objectname::kSourcePane)->setPlainText("the source");
+    named<TextPane>(form, objectname::kSourcePane)->selectAll();
+    named<TextPane>(form, objectname::kResultPane)->setPlainText("old");
     QGuiApplication::clipboard()->setText("held");
     zefirano::answerRequest(&form, {RequestKind::kLookUp, text.toStdString()});
-    QCOMPARE(named<QLineEdit>(form, "Edit1")->text(), query);
-    QCOMPARE(named<TextPane>(form, "Memo1")->toPlainText(), results);
+    QCOMPARE(named<QLineEdit>(form, objectname::kQueryEdit)->text(), query);
+    QCOMPARE(named<TextPane>(form, objectname::kResultPane)->toPlainText(), results);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("held"));
-    QCOMPARE(named<TextPane>(form, "Memo2")->toPlainText(), QString("the source"));
-    QCOMPARE(named<TextPane>(form, "Memo2")->textCursor().selectedText(), QString("the source"));
+    QCOMPARE(named<TextPane>(form, objectname::kSourcePane)->toPlainText(), QString("the source"));
+    QCOMPARE(named<TextPane>(form, objectname::kSourcePane)->textCursor().selectedText(),
+             QString("the source"));
   }
 
   void anEmptyTextOrSelectionGetsTheMessage_data() {
@@ -519,7 +523,7 @@ class DesktopLookupTest : public QObject {
     zefirano::answerRequest(&form, {static_cast<RequestKind>(kind), ""});
     QVERIFY(box.seen);
     QCOMPARE(box.text, QString("Non hai copiato alcun testo"));
-    QCOMPARE(named<TextPane>(form, "Memo1")->toPlainText(), QString());
+    QCOMPARE(named<TextPane>(form, objectname::kResultPane)->toPlainText(), QString());
   }
 
   void theSelectionIsLookedUp() {
@@ -532,7 +536,7 @@ class DesktopLookupTest : public QObject {
         clipboard->supportsSelection() ? QClipboard::Selection : QClipboard::Clipboard;
     clipboard->setText("dog.", mode);
     zefirano::answerRequest(&form, {RequestKind::kSelection, ""});
-    QCOMPARE(named<TextPane>(form, "Memo1")->toPlainText(), QString("DOG == CANE"));
+    QCOMPARE(named<TextPane>(form, objectname::kResultPane)->toPlainText(), QString("DOG == CANE"));
     QCOMPARE(clipboard->text(mode), QString("dog."));
   }
 

@@ -38,12 +38,15 @@
 #include "app/facebutton.h"
 #include "app/linklabel.h"
 #include "app/missrow.h"
+#include "app/objectnames.h"
 #include "app/resizerpanel.h"
 #include "app/textpane.h"
 #include "app/zefiranoapplication.h"
 #include "base/programfolder.h"
 #include "lookup/dictionaryfolder.h"
 #include "tests/support/modalbox.h"
+
+namespace objectname = zefirano::objectname;
 
 using zefirano::FaceButton;
 using zefirano::LinkLabel;
@@ -126,17 +129,24 @@ class MainWindowTest : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("at701");
     QTest::addColumn<QRect>("at1402");
-    QTest::newRow("GroupBox1") << "GroupBox1" << QRect(8, 8, 681, 513) << QRect(16, 16, 1362, 1026);
-    QTest::newRow("Memo2") << "Memo2" << QRect(8, 104, 665, 207) << QRect(16, 208, 1330, 414);
-    QTest::newRow("Memo1") << "Memo1" << QRect(8, 336, 665, 169) << QRect(16, 672, 1330, 338);
-    QTest::newRow("CheckBox1") << "CheckBox1" << QRect(480, 84, 193, 17)
+    QTest::newRow("GroupBox1") << objectname::kFrame << QRect(8, 8, 681, 513)
+                               << QRect(16, 16, 1362, 1026);
+    QTest::newRow("Memo2") << objectname::kSourcePane << QRect(8, 104, 665, 207)
+                           << QRect(16, 208, 1330, 414);
+    QTest::newRow("Memo1") << objectname::kResultPane << QRect(8, 336, 665, 169)
+                           << QRect(16, 672, 1330, 338);
+    QTest::newRow("CheckBox1") << objectname::kSweepBox << QRect(480, 84, 193, 17)
                                << QRect(960, 168, 386, 34);
-    QTest::newRow("ProgressBar1") << "ProgressBar1" << QRect(112, 315, 425, 17)
+    QTest::newRow("ProgressBar1") << objectname::kProgressBar << QRect(112, 315, 425, 17)
                                   << QRect(224, 630, 850, 34);
-    QTest::newRow("RzButton1") << "RzButton1" << QRect(600, 24, 73, 33) << QRect(1200, 48, 146, 66);
-    QTest::newRow("RzPanel1") << "RzPanel1" << QRect(8, 24, 585, 57) << QRect(16, 48, 1170, 114);
-    QTest::newRow("Edit1") << "Edit1" << QRect(72, 16, 601, 24) << QRect(144, 32, 1202, 48);
-    QTest::newRow("Button1") << "Button1" << QRect(80, 360, 425, 25) << QRect(160, 720, 850, 50);
+    QTest::newRow("RzButton1") << objectname::kExitButton << QRect(600, 24, 73, 33)
+                               << QRect(1200, 48, 146, 66);
+    QTest::newRow("RzPanel1") << objectname::kInstructions << QRect(8, 24, 585, 57)
+                              << QRect(16, 48, 1170, 114);
+    QTest::newRow("Edit1") << objectname::kQueryEdit << QRect(72, 16, 601, 24)
+                           << QRect(144, 32, 1202, 48);
+    QTest::newRow("Button1") << objectname::kTranslateButton << QRect(80, 360, 425, 25)
+                             << QRect(160, 720, 850, 50);
   }
 
   void storedLayout() {
@@ -145,7 +155,7 @@ class MainWindowTest : public QObject {
     QFETCH(QRect, at1402);
     auto* control = form_->findChild<QWidget*>(name);
     QVERIFY(control != nullptr);
-    QCOMPARE(named<ResizerPanel>("NoBDEResizerPanel1")->geometry(), QRect(0, 0, 701, 527));
+    QCOMPARE(named<ResizerPanel>(objectname::kResizerPanel)->geometry(), QRect(0, 0, 701, 527));
     QCOMPARE(control->geometry(), at701);
     form_->resize(1402, 1054);
     QCOMPARE(control->geometry(), at1402);
@@ -156,28 +166,30 @@ class MainWindowTest : public QObject {
   }
 
   void fontsFollowTheSizeAndNeverFallBelowOnePoint() {
-    QCOMPARE(named<TextPane>("Memo2")->font().pointSize(), 10);
-    QCOMPARE(named<LinkLabel>("RzURLLabel1")->font().pointSize(), 9);
+    QCOMPARE(named<TextPane>(objectname::kSourcePane)->font().pointSize(), 10);
+    QCOMPARE(named<LinkLabel>(objectname::kHomePageLink)->font().pointSize(), 9);
     form_->resize(1402, 1054);
-    QCOMPARE(named<TextPane>("Memo2")->font().pointSize(), 20);
-    QCOMPARE(named<QPushButton>("Button1")->font().pointSize(), 28);
+    QCOMPARE(named<TextPane>(objectname::kSourcePane)->font().pointSize(), 20);
+    QCOMPARE(named<QPushButton>(objectname::kTranslateButton)->font().pointSize(), 28);
     form_->resize(30, 20);
-    for (QWidget* control : named<ResizerPanel>("NoBDEResizerPanel1")->findChildren<QWidget*>()) {
+    for (QWidget* control :
+         named<ResizerPanel>(objectname::kResizerPanel)->findChildren<QWidget*>()) {
       if (control->objectName().isEmpty() || control->objectName().startsWith("qt_")) continue;
       QVERIFY2(control->font().pointSize() >= 1, qPrintable(control->objectName()));
     }
   }
 
   void resizingKeepsTheFocus() {
-    named<QCheckBox>("CheckBox1")->setFocus();
+    named<QCheckBox>(objectname::kSweepBox)->setFocus();
     form_->resize(1000, 800);
-    QCOMPARE(QApplication::focusWidget(), named<QCheckBox>("CheckBox1"));
+    QCOMPARE(QApplication::focusWidget(), named<QCheckBox>(objectname::kSweepBox));
   }
 
   void tabOrder() {
-    named<TextPane>("Memo2")->setFocus();
-    QWidget* expected[] = {named<TextPane>("Memo1"), named<QCheckBox>("CheckBox1"),
-                           named<FaceButton>("RzButton1"), named<TextPane>("Memo2")};
+    named<TextPane>(objectname::kSourcePane)->setFocus();
+    QWidget* expected[] = {
+        named<TextPane>(objectname::kResultPane), named<QCheckBox>(objectname::kSweepBox),
+        named<FaceButton>(objectname::kExitButton), named<TextPane>(objectname::kSourcePane)};
     for (QWidget* next : expected) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       QCOMPARE(QApplication::focusWidget(), next);
@@ -185,44 +197,45 @@ class MainWindowTest : public QObject {
   }
 
   void enterStartsANewLineInATextBox() {
-    QTest::keyClicks(named<TextPane>("Memo2"), "a");
-    QTest::keyClick(named<TextPane>("Memo2"), Qt::Key_Return);
-    QTest::keyClicks(named<TextPane>("Memo2"), "b");
-    QCOMPARE(named<TextPane>("Memo2")->toPlainText(), QString("a\nb"));
+    QTest::keyClicks(named<TextPane>(objectname::kSourcePane), "a");
+    QTest::keyClick(named<TextPane>(objectname::kSourcePane), Qt::Key_Return);
+    QTest::keyClicks(named<TextPane>(objectname::kSourcePane), "b");
+    QCOMPARE(named<TextPane>(objectname::kSourcePane)->toPlainText(), QString("a\nb"));
   }
 
   void functionKeysActFromEveryControl_data() {
     QTest::addColumn<QString>("focused");
-    QTest::newRow("Memo2") << "Memo2";
-    QTest::newRow("Memo1") << "Memo1";
-    QTest::newRow("CheckBox1") << "CheckBox1";
-    QTest::newRow("RzButton1") << "RzButton1";
+    QTest::newRow("Memo2") << objectname::kSourcePane;
+    QTest::newRow("Memo1") << objectname::kResultPane;
+    QTest::newRow("CheckBox1") << objectname::kSweepBox;
+    QTest::newRow("RzButton1") << objectname::kExitButton;
   }
 
   void functionKeysActFromEveryControl() {
     QFETCH(QString, focused);
     auto* control = form_->findChild<QWidget*>(focused);
-    named<TextPane>("Memo2")->setPlainText("the cat sat");
-    QTextCursor cursor = named<TextPane>("Memo2")->textCursor();
+    named<TextPane>(objectname::kSourcePane)->setPlainText("the cat sat");
+    QTextCursor cursor = named<TextPane>(objectname::kSourcePane)->textCursor();
     cursor.setPosition(4);
     cursor.setPosition(7, QTextCursor::KeepAnchor);
-    named<TextPane>("Memo2")->setTextCursor(cursor);
+    named<TextPane>(objectname::kSourcePane)->setTextCursor(cursor);
     control->setFocus();
 
     QTest::keyClick(control, Qt::Key_F2);  // Traduci
-    QCOMPARE(named<TextPane>("Memo1")->toPlainText(), QString("CAT == GATTO"));
-    QCOMPARE(named<QLineEdit>("Edit1")->text(), QString("CAT"));
+    QCOMPARE(named<TextPane>(objectname::kResultPane)->toPlainText(), QString("CAT == GATTO"));
+    QCOMPARE(named<QLineEdit>(objectname::kQueryEdit)->text(), QString("CAT"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("cat"));
 
     QGuiApplication::clipboard()->setText("dog ");
     QTest::keyClick(control, Qt::Key_F3);  // pastes over the selection of the source pane
-    QCOMPARE(named<TextPane>("Memo2")->toPlainText(), QString("the dog  sat"));
+    QCOMPARE(named<TextPane>(objectname::kSourcePane)->toPlainText(), QString("the dog  sat"));
     QCOMPARE(QApplication::focusWidget(), control);
 
     QTest::keyClick(control, Qt::Key_F4);  // copies the result pane
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("CAT == GATTO"));
-    QCOMPARE(QApplication::focusWidget(), named<TextPane>("Memo1"));
-    QCOMPARE(named<TextPane>("Memo1")->textCursor().selectedText(), QString("CAT == GATTO"));
+    QCOMPARE(QApplication::focusWidget(), named<TextPane>(objectname::kResultPane));
+    QCOMPARE(named<TextPane>(objectname::kResultPane)->textCursor().selectedText(),
+             QString("CAT == GATTO"));
   }
 
   void functionKeysWithModifiersDoNothing_data() {
@@ -234,14 +247,15 @@ class MainWindowTest : public QObject {
 
   void functionKeysWithModifiersDoNothing() {
     QFETCH(int, modifier);
-    named<TextPane>("Memo2")->setPlainText("cat");
-    named<TextPane>("Memo2")->selectAll();
+    named<TextPane>(objectname::kSourcePane)->setPlainText("cat");
+    named<TextPane>(objectname::kSourcePane)->selectAll();
     QGuiApplication::clipboard()->setText("held");
     for (Qt::Key key : {Qt::Key_F2, Qt::Key_F3, Qt::Key_F4}) {
-      QTest::keyClick(named<TextPane>("Memo2"), key, Qt::KeyboardModifiers(modifier));
+      QTest::keyClick(named<TextPane>(objectname::kSourcePane), key,
+                      Qt::KeyboardModifiers(modifier));
     }
-    QCOMPARE(named<TextPane>("Memo1")->toPlainText(), QString());
-    QCOMPARE(named<TextPane>("Memo2")->toPlainText(), QString("cat"));
+    QCOMPARE(named<TextPane>(objectname::kResultPane)->toPlainText(), QString());
+    QCOMPARE(named<TextPane>(objectname::kSourcePane)->toPlainText(), QString("cat"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("held"));
   }
 
@@ -276,50 +290,50 @@ class MainWindowTest : public QObject {
     QFETCH(QString, selection);
     QFETCH(QString, query);
     QFETCH(QString, results);
-    named<QAction>("Cercaanchelaformabase1")->setChecked(false);  // the plain clean-up
-    named<TextPane>("Memo2")->setPlainText(selection);
-    named<TextPane>("Memo2")->selectAll();
-    QTest::keyClick(named<TextPane>("Memo2"), Qt::Key_F2);
-    QCOMPARE(named<QLineEdit>("Edit1")->text(), query);
-    QCOMPARE(named<TextPane>("Memo1")->toPlainText(), results);
+    named<QAction>(objectname::kBaseFormItem)->setChecked(false);  // the plain clean-up
+    named<TextPane>(objectname::kSourcePane)->setPlainText(selection);
+    named<TextPane>(objectname::kSourcePane)->selectAll();
+    QTest::keyClick(named<TextPane>(objectname::kSourcePane), Qt::Key_F2);
+    QCOMPARE(named<QLineEdit>(objectname::kQueryEdit)->text(), query);
+    QCOMPARE(named<TextPane>(objectname::kResultPane)->toPlainText(), results);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString(selection).replace("\n", "\r\n"));
   }
 
   void f2WithAnEmptySelectionLooksNothingUp() {
-    named<TextPane>("Memo2")->setPlainText("cat");
-    named<TextPane>("Memo2")->selectAll();
-    QTest::keyClick(named<TextPane>("Memo2"), Qt::Key_F2);
-    QCOMPARE(named<TextPane>("Memo1")->toPlainText(), QString("CAT == GATTO"));
-    named<TextPane>("Memo2")->moveCursor(QTextCursor::End);
-    QTest::keyClick(named<TextPane>("Memo2"), Qt::Key_F2);
+    named<TextPane>(objectname::kSourcePane)->setPlainText("cat");
+    named<TextPane>(objectname::kSourcePane)->selectAll();
+    QTest::keyClick(named<TextPane>(objectname::kSourcePane), Qt::Key_F2);
+    QCOMPARE(named<TextPane>(objectname::kResultPane)->toPlainText(), QString("CAT == GATTO"));
+    named<TextPane>(objectname::kSourcePane)->moveCursor(QTextCursor::End);
+    QTest::keyClick(named<TextPane>(objectname::kSourcePane), Qt::Key_F2);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString());
-    QCOMPARE(named<QLineEdit>("Edit1")->text(), QString());
-    QCOMPARE(named<TextPane>("Memo1")->toPlainText(), QString("CAT == GATTO"));
+    QCOMPARE(named<QLineEdit>(objectname::kQueryEdit)->text(), QString());
+    QCOMPARE(named<TextPane>(objectname::kResultPane)->toPlainText(), QString("CAT == GATTO"));
   }
 
   void errorsAreShownInTheErrorBoxAndTheWindowGoesOn() {
-    named<QAction>("Cercaanchelaformabase1")
+    named<QAction>(objectname::kBaseFormItem)
         ->setChecked(false);  // the plain clean-up keeps the "!"
-    named<TextPane>("Memo2")->setPlainText("!bang");
-    named<TextPane>("Memo2")->selectAll();
-    named<TextPane>("Memo1")->setPlainText("old");
+    named<TextPane>(objectname::kSourcePane)->setPlainText("!bang");
+    named<TextPane>(objectname::kSourcePane)->selectAll();
+    named<TextPane>(objectname::kResultPane)->setPlainText("old");
     ModalBox box;
     box.closeWhenShown();
-    QTest::keyClick(named<TextPane>("Memo2"), Qt::Key_F2);
+    QTest::keyClick(named<TextPane>(objectname::kSourcePane), Qt::Key_F2);
     QVERIFY(box.seen);
     QCOMPARE(box.title, QString("Zefirano Inglese-Italiano 1.0"));
     QCOMPARE(box.text, QString("File not found."));
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, 1);
-    QCOMPARE(named<TextPane>("Memo1")->toPlainText(),
+    QCOMPARE(named<TextPane>(objectname::kResultPane)->toPlainText(),
              QString());  // emptied before the error: not undone
     // The window gets the focus back and works as before.
     QTRY_VERIFY(form_->isActiveWindow());
-    QCOMPARE(QApplication::focusWidget(), named<TextPane>("Memo2"));
-    named<TextPane>("Memo2")->setPlainText("cat");
-    named<TextPane>("Memo2")->selectAll();
-    QTest::keyClick(named<TextPane>("Memo2"), Qt::Key_F2);
-    QCOMPARE(named<TextPane>("Memo1")->toPlainText(), QString("CAT == GATTO"));
+    QCOMPARE(QApplication::focusWidget(), named<TextPane>(objectname::kSourcePane));
+    named<TextPane>(objectname::kSourcePane)->setPlainText("cat");
+    named<TextPane>(objectname::kSourcePane)->selectAll();
+    QTest::keyClick(named<TextPane>(objectname::kSourcePane), Qt::Key_F2);
+    QCOMPARE(named<TextPane>(objectname::kResultPane)->toPlainText(), QString("CAT == GATTO"));
   }
 
   // A line longer than the reader takes (64 MiB) is refused with the table's message for any
@@ -328,40 +342,40 @@ class MainWindowTest : public QObject {
     const std::string path = zefirano::programFolder() + "dizionari/ei_Q.txt";
     std::ofstream(path, std::ios::binary) << "QUIET == ";
     std::filesystem::resize_file(path, (std::uintmax_t{64} << 20) + 1);
-    named<QAction>("Cercaanchelaformabase1")->setChecked(false);
-    named<TextPane>("Memo2")->setPlainText("quiet");
-    named<TextPane>("Memo2")->selectAll();
+    named<QAction>(objectname::kBaseFormItem)->setChecked(false);
+    named<TextPane>(objectname::kSourcePane)->setPlainText("quiet");
+    named<TextPane>(objectname::kSourcePane)->selectAll();
     ModalBox box;
     box.closeWhenShown();
-    QTest::keyClick(named<TextPane>("Memo2"), Qt::Key_F2);
+    QTest::keyClick(named<TextPane>(objectname::kSourcePane), Qt::Key_F2);
     std::ofstream(path, std::ios::binary | std::ios::trunc).flush();
     QVERIFY(box.seen);
     QCOMPARE(box.text, QString("I/O error 75."));
-    QCOMPARE(named<TextPane>("Memo1")->toPlainText(), QString());
+    QCOMPARE(named<TextPane>(objectname::kResultPane)->toPlainText(), QString());
   }
 
   // The command that ran the lookup shows its error itself: nothing leaves the slot, also when
   // the command is run from code with no event being dispatched.
   void lookupErrorIsShownByTheCommand_data() {
     QTest::addColumn<QString>("command");
-    QTest::newRow("Traduci") << "raduci1";
-    QTest::newRow("Button1") << "Button1";
+    QTest::newRow("Traduci") << objectname::kTranslateItem;
+    QTest::newRow("Button1") << objectname::kTranslateButton;
   }
 
   void lookupErrorIsShownByTheCommand() {
     QFETCH(QString, command);
-    named<QAction>("Cercaanchelaformabase1")
+    named<QAction>(objectname::kBaseFormItem)
         ->setChecked(false);  // the plain clean-up keeps the "!"
-    named<TextPane>("Memo2")->setPlainText("!bang");
-    named<TextPane>("Memo2")->selectAll();
-    named<QLineEdit>("Edit1")->setText("!BANG");
+    named<TextPane>(objectname::kSourcePane)->setPlainText("!bang");
+    named<TextPane>(objectname::kSourcePane)->selectAll();
+    named<QLineEdit>(objectname::kQueryEdit)->setText("!BANG");
     ModalBox box;
     box.closeWhenShown();
     try {
-      if (command == "raduci1") {
-        named<QAction>("raduci1")->trigger();
+      if (command == objectname::kTranslateItem) {
+        named<QAction>(objectname::kTranslateItem)->trigger();
       } else {
-        named<QPushButton>("Button1")->click();
+        named<QPushButton>(objectname::kTranslateButton)->click();
       }
     } catch (const std::exception& error) {
       QFAIL(qPrintable(QString("escaped the command: ") + error.what()));
@@ -421,37 +435,37 @@ class MainWindowTest : public QObject {
   }
 
   void f3WithoutTextOnTheClipboardDoesNothing() {
-    named<TextPane>("Memo2")->setPlainText("keep");
+    named<TextPane>(objectname::kSourcePane)->setPlainText("keep");
     auto* picture = new QMimeData;
     picture->setData("image/png", QByteArray("\x89PNG"));
     QGuiApplication::clipboard()->setMimeData(picture);
-    QTest::keyClick(named<TextPane>("Memo2"), Qt::Key_F3);
-    QCOMPARE(named<TextPane>("Memo2")->toPlainText(), QString("keep"));
+    QTest::keyClick(named<TextPane>(objectname::kSourcePane), Qt::Key_F3);
+    QCOMPARE(named<TextPane>(objectname::kSourcePane)->toPlainText(), QString("keep"));
   }
 
   void f4WithAnEmptyResultPaneChangesNothing() {
     QGuiApplication::clipboard()->setText("held");
-    named<QCheckBox>("CheckBox1")->setFocus();
-    QTest::keyClick(named<QCheckBox>("CheckBox1"), Qt::Key_F4);
+    named<QCheckBox>(objectname::kSweepBox)->setFocus();
+    QTest::keyClick(named<QCheckBox>(objectname::kSweepBox), Qt::Key_F4);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("held"));
-    QCOMPARE(QApplication::focusWidget(), named<QCheckBox>("CheckBox1"));
+    QCOMPARE(QApplication::focusWidget(), named<QCheckBox>(objectname::kSweepBox));
   }
 
   void f4JoinsLinesWithCrLf() {
-    named<TextPane>("Memo1")->setPlainText("A == B\nC == D");
-    QTest::keyClick(named<TextPane>("Memo2"), Qt::Key_F4);
+    named<TextPane>(objectname::kResultPane)->setPlainText("A == B\nC == D");
+    QTest::keyClick(named<TextPane>(objectname::kSourcePane), Qt::Key_F4);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("A == B\r\nC == D"));
   }
 
   void rightClickOpensThePopupMenu_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<bool>("takesFocus");
-    QTest::newRow("result pane") << "Memo1" << true;
-    QTest::newRow("source pane") << "Memo2" << true;
-    QTest::newRow("label") << "Label1" << false;
-    QTest::newRow("instructions") << "RzPanel1" << false;
-    QTest::newRow("link") << "RzURLLabel1" << false;
-    QTest::newRow("group box") << "GroupBox1" << false;
+    QTest::newRow("result pane") << objectname::kResultPane << true;
+    QTest::newRow("source pane") << objectname::kSourcePane << true;
+    QTest::newRow("label") << objectname::kSourceLabel << false;
+    QTest::newRow("instructions") << objectname::kInstructions << false;
+    QTest::newRow("link") << objectname::kHomePageLink << false;
+    QTest::newRow("group box") << objectname::kFrame << false;
   }
 
   void rightClickOpensThePopupMenu() {
@@ -460,47 +474,49 @@ class MainWindowTest : public QObject {
     auto* widget = form_->findChild<QWidget*>(control);
     QWidget* target = widget;
     if (auto* pane = qobject_cast<TextPane*>(widget)) target = pane->viewport();
-    named<QCheckBox>("CheckBox1")->setFocus();
+    named<QCheckBox>(objectname::kSweepBox)->setFocus();
     QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5),
                               target->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(target, &request);
-    QTRY_VERIFY(named<QMenu>("PopupMenu1")->isVisible());
-    const QList<QAction*> items = named<QMenu>("PopupMenu1")->actions();
+    QTRY_VERIFY(named<QMenu>(objectname::kPopupMenu)->isVisible());
+    const QList<QAction*> items = named<QMenu>(objectname::kPopupMenu)->actions();
     QCOMPARE(items.size(), 6);
     QCOMPARE(items[0]->text(), QString("&Traduci"));
     QCOMPARE(items[0]->shortcut(), QKeySequence(Qt::Key_F2));
     QCOMPARE(items[3]->text(), QString("&Ascolta la pronuncia"));
     QCOMPARE(items[3]->shortcut(), QKeySequence(Qt::Key_F5));
     QVERIFY(items[4]->isSeparator());
-    QCOMPARE(items[5], named<QAction>("Cercaanchelaformabase1"));
-    QCOMPARE(QApplication::focusWidget(), takesFocus ? widget : named<QCheckBox>("CheckBox1"));
-    named<QMenu>("PopupMenu1")->hide();
+    QCOMPARE(items[5], named<QAction>(objectname::kBaseFormItem));
+    QCOMPARE(QApplication::focusWidget(),
+             takesFocus ? widget : named<QCheckBox>(objectname::kSweepBox));
+    named<QMenu>(objectname::kPopupMenu)->hide();
   }
 
   void contextMenuKeyOpensTheMenuAtTheFocusedControl() {
-    named<TextPane>("Memo1")->setFocus();
-    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(40, 30),
-                              named<TextPane>("Memo1")->mapToGlobal(QPoint(40, 30)));
-    QApplication::sendEvent(named<TextPane>("Memo1"), &request);
-    QTRY_VERIFY(named<QMenu>("PopupMenu1")->isVisible());
-    QCOMPARE(named<QMenu>("PopupMenu1")->pos(),
-             named<TextPane>("Memo1")->viewport()->mapToGlobal(QPoint(0, 0)));
-    QCOMPARE(QApplication::focusWidget(), named<TextPane>("Memo1"));
-    named<QMenu>("PopupMenu1")->hide();
+    named<TextPane>(objectname::kResultPane)->setFocus();
+    QContextMenuEvent request(
+        QContextMenuEvent::Keyboard, QPoint(40, 30),
+        named<TextPane>(objectname::kResultPane)->mapToGlobal(QPoint(40, 30)));
+    QApplication::sendEvent(named<TextPane>(objectname::kResultPane), &request);
+    QTRY_VERIFY(named<QMenu>(objectname::kPopupMenu)->isVisible());
+    QCOMPARE(named<QMenu>(objectname::kPopupMenu)->pos(),
+             named<TextPane>(objectname::kResultPane)->viewport()->mapToGlobal(QPoint(0, 0)));
+    QCOMPARE(QApplication::focusWidget(), named<TextPane>(objectname::kResultPane));
+    named<QMenu>(objectname::kPopupMenu)->hide();
   }
 
   void menuItemRunsTheCommand() {
-    named<TextPane>("Memo2")->setPlainText("cat");
-    named<TextPane>("Memo2")->selectAll();
-    named<TextPane>("Memo1")->setFocus();
-    named<QAction>("raduci1")->trigger();
-    QCOMPARE(named<TextPane>("Memo1")->toPlainText(), QString("CAT == GATTO"));
+    named<TextPane>(objectname::kSourcePane)->setPlainText("cat");
+    named<TextPane>(objectname::kSourcePane)->selectAll();
+    named<TextPane>(objectname::kResultPane)->setFocus();
+    named<QAction>(objectname::kTranslateItem)->trigger();
+    QCOMPARE(named<TextPane>(objectname::kResultPane)->toPlainText(), QString("CAT == GATTO"));
   }
 
   // The last item of the popup menu: ticked at the first start, no shortcut key, and
   // remembered from one run to the next.
   void baseFormItemIsRememberedBetweenRuns() {
-    QAction* item = named<QAction>("Cercaanchelaformabase1");
+    QAction* item = named<QAction>(objectname::kBaseFormItem);
     QCOMPARE(item->text(), QString("Cerca anche la forma base"));
     QVERIFY(item->isCheckable());
     QVERIFY(item->isChecked());
@@ -510,11 +526,11 @@ class MainWindowTest : public QObject {
     QVERIFY(!item->isChecked());
     QVERIFY(!form_->lookupOptions().baseForms);
     restart();
-    QVERIFY(!named<QAction>("Cercaanchelaformabase1")->isChecked());
+    QVERIFY(!named<QAction>(objectname::kBaseFormItem)->isChecked());
     QVERIFY(!form_->lookupOptions().baseForms);
-    named<QAction>("Cercaanchelaformabase1")->trigger();
+    named<QAction>(objectname::kBaseFormItem)->trigger();
     restart();
-    QVERIFY(named<QAction>("Cercaanchelaformabase1")->isChecked());
+    QVERIFY(named<QAction>(objectname::kBaseFormItem)->isChecked());
   }
 
   // Ticked, a selection is cleaned as a reader makes it; unticked, as the plain clean-up does.
@@ -569,17 +585,17 @@ class MainWindowTest : public QObject {
     QFETCH(QString, query);
     QFETCH(QString, results);
     QFETCH(QString, error);
-    named<QAction>("Cercaanchelaformabase1")->setChecked(ticked);
+    named<QAction>(objectname::kBaseFormItem)->setChecked(ticked);
     QCOMPARE(form_->lookupOptions().baseForms, ticked);
-    named<TextPane>("Memo1")->setPlainText("old");
-    named<TextPane>("Memo2")->setPlainText(selection);
-    named<TextPane>("Memo2")->selectAll();
+    named<TextPane>(objectname::kResultPane)->setPlainText("old");
+    named<TextPane>(objectname::kSourcePane)->setPlainText(selection);
+    named<TextPane>(objectname::kSourcePane)->selectAll();
     ModalBox box;
     box.closeWhenShown();
-    QTest::keyClick(named<TextPane>("Memo2"), Qt::Key_F2);
+    QTest::keyClick(named<TextPane>(objectname::kSourcePane), Qt::Key_F2);
     QCOMPARE(box.text, error);
-    QCOMPARE(named<QLineEdit>("Edit1")->text(), query);
-    QCOMPARE(named<TextPane>("Memo1")->toPlainText(), results);
+    QCOMPARE(named<QLineEdit>(objectname::kQueryEdit)->text(), query);
+    QCOMPARE(named<TextPane>(objectname::kResultPane)->toPlainText(), results);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString(selection).replace("\n", "\r\n"));
   }
 
@@ -592,13 +608,13 @@ class MainWindowTest : public QObject {
     blocker.close();
     ModalBox box;
     box.closeWhenShown();
-    named<QAction>("Cercaanchelaformabase1")->trigger();
+    named<QAction>(objectname::kBaseFormItem)->trigger();
     const bool removed = QFile::remove(folder);
     QVERIFY(box.seen);
     QCOMPARE(box.text, "Cannot save the settings in " + folder + "/zefirano.conf.");
     QCOMPARE(box.icon, QMessageBox::Critical);
     QVERIFY(removed);
-    QVERIFY(!named<QAction>("Cercaanchelaformabase1")->isChecked());
+    QVERIFY(!named<QAction>(objectname::kBaseFormItem)->isChecked());
     QVERIFY(!form_->lookupOptions().baseForms);
   }
 
@@ -612,14 +628,14 @@ class MainWindowTest : public QObject {
     QVERIFY(QDir().mkpath(folder));
     QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     start();
-    QVERIFY(named<QAction>("Cercaanchelaformabase1")->isChecked());
-    named<QAction>("Cercaanchelaformabase1")->trigger();
+    QVERIFY(named<QAction>(objectname::kBaseFormItem)->isChecked());
+    named<QAction>(objectname::kBaseFormItem)->trigger();
     QVERIFY(!form_->lookupOptions().baseForms);
     struct stat status {};
     QCOMPARE(::lstat(QFile::encodeName(path).constData(), &status), 0);
     QVERIFY(S_ISFIFO(status.st_mode));
     restart();
-    QVERIFY(named<QAction>("Cercaanchelaformabase1")->isChecked());
+    QVERIFY(named<QAction>(objectname::kBaseFormItem)->isChecked());
     QVERIFY(QFile::remove(path));
   }
 
@@ -642,35 +658,37 @@ class MainWindowTest : public QObject {
     std::ofstream(folder.filePath("ei_L.txt").toStdString(), std::ios::binary) << "LONE == SOLO\r\n"
                                                                                << line << "\r\n";
     form_->setDictionaryFolder(folder.path().toStdString());
-    named<TextPane>("Memo2")->setPlainText("long");
-    named<TextPane>("Memo2")->selectAll();
-    QTest::keyClick(named<TextPane>("Memo2"), Qt::Key_F2);
-    const QString shown = named<TextPane>("Memo1")->toPlainText();
+    named<TextPane>(objectname::kSourcePane)->setPlainText("long");
+    named<TextPane>(objectname::kSourcePane)->selectAll();
+    QTest::keyClick(named<TextPane>(objectname::kSourcePane), Qt::Key_F2);
+    const QString shown = named<TextPane>(objectname::kResultPane)->toPlainText();
     const QString mark = QString(" [... riga tagliata: %1 caratteri in tutto]").arg(length);
     QCOMPARE(shown, cut ? QString::fromStdString(line.substr(0, 65536)) + mark
                         : QString::fromStdString(line));
-    QTest::keyClick(named<TextPane>("Memo1"), Qt::Key_F4);
+    QTest::keyClick(named<TextPane>(objectname::kResultPane), Qt::Key_F4);
     QCOMPARE(QGuiApplication::clipboard()->text(), shown);
   }
 
   void sweepAppendsWithTheCapCountingDisplayedLines() {
-    named<QCheckBox>("CheckBox1")->setChecked(true);
-    named<TextPane>("Memo2")->setPlainText("cat");
-    named<TextPane>("Memo2")->selectAll();
-    QTest::keyClick(named<TextPane>("Memo2"), Qt::Key_F2);
-    const QStringList lines = named<TextPane>("Memo1")->toPlainText().split('\n');
+    named<QCheckBox>(objectname::kSweepBox)->setChecked(true);
+    named<TextPane>(objectname::kSourcePane)->setPlainText("cat");
+    named<TextPane>(objectname::kSourcePane)->selectAll();
+    QTest::keyClick(named<TextPane>(objectname::kSourcePane), Qt::Key_F2);
+    const QStringList lines = named<TextPane>(objectname::kResultPane)->toPlainText().split('\n');
     QCOMPARE(lines[0], QString("CAT == GATTO"));
     QCOMPARE(lines[1], QString(35, '-'));
     QCOMPARE(lines[2], QString("CAT == GATTO"));
     // Each CATALOGUE line wraps: the cap is reached with fewer than 101 lines of text.
     QVERIFY(lines.size() < 101);
-    QVERIFY(named<TextPane>("Memo1")->displayedLineCount() > 100);
+    QVERIFY(named<TextPane>(objectname::kResultPane)->displayedLineCount() > 100);
     QCOMPARE(lines.last(), QString("EDUCATION == ISTRUZIONE"));
-    QCOMPARE(named<TextPane>("Memo1")->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QCOMPARE(named<TextPane>("Memo1")->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(named<TextPane>("Memo1")->verticalScrollBar()->value(), 0);
-    QCOMPARE(named<QProgressBar>("ProgressBar1")->value(), 0);
-    QCOMPARE(named<QProgressBar>("ProgressBar1")->maximum(), 39);
+    QCOMPARE(named<TextPane>(objectname::kResultPane)->verticalScrollBarPolicy(),
+             Qt::ScrollBarAlwaysOn);
+    QCOMPARE(named<TextPane>(objectname::kResultPane)->horizontalScrollBarPolicy(),
+             Qt::ScrollBarAlwaysOff);
+    QCOMPARE(named<TextPane>(objectname::kResultPane)->verticalScrollBar()->value(), 0);
+    QCOMPARE(named<QProgressBar>(objectname::kProgressBar)->value(), 0);
+    QCOMPARE(named<QProgressBar>(objectname::kProgressBar)->maximum(), 39);
   }
 
   // The group box's frame runs through the middle of its caption, which stands in the line on
@@ -684,7 +702,7 @@ class MainWindowTest : public QObject {
   void groupBoxCaptionStandsInTheFrameLine() {
     QFETCH(QSize, size);
     form_->resize(size);
-    QGroupBox* box = named<QGroupBox>("GroupBox1");
+    QGroupBox* box = named<QGroupBox>(objectname::kFrame);
     const QImage image = box->grab().toImage();
     const QFontMetrics metrics(box->font());
     const QColor background = box->palette().color(QPalette::Window);
@@ -719,7 +737,7 @@ class MainWindowTest : public QObject {
 
   void progressBarIsDrawnInBlocks() {
     QFETCH(int, position);
-    QProgressBar* bar = named<QProgressBar>("ProgressBar1");
+    QProgressBar* bar = named<QProgressBar>(objectname::kProgressBar);
     bar->setMaximum(39);
     bar->setValue(position);
     const QImage image = bar->grab().toImage();
@@ -754,20 +772,20 @@ class MainWindowTest : public QObject {
       QSKIP("a long run: ZEFIRANO_LONG_RUNS=1");
     const SampleDictionary sample;
     QVERIFY(sample.ready);
-    named<QCheckBox>("CheckBox1")->setChecked(true);
+    named<QCheckBox>(objectname::kSweepBox)->setChecked(true);
     const QStringList words = {"cat", "a", "education.", "qqqz", "\"the", "e"};
     QHash<QString, QString> first;
     for (int lookup = 0; lookup < 1000; ++lookup) {
       const QString& word = words[lookup % words.size()];
-      named<TextPane>("Memo2")->setPlainText(word);
-      named<TextPane>("Memo2")->selectAll();
-      QTest::keyClick(named<TextPane>("Memo2"), Qt::Key_F2);
-      const QString results = named<TextPane>("Memo1")->toPlainText();
+      named<TextPane>(objectname::kSourcePane)->setPlainText(word);
+      named<TextPane>(objectname::kSourcePane)->selectAll();
+      QTest::keyClick(named<TextPane>(objectname::kSourcePane), Qt::Key_F2);
+      const QString results = named<TextPane>(objectname::kResultPane)->toPlainText();
       if (!first.contains(word)) first[word] = results;
       if (results != first[word]) {
         QFAIL(qPrintable(QString("lookup %1 of %2 differs: %3").arg(lookup).arg(word, results)));
       }
-      QCOMPARE(named<QProgressBar>("ProgressBar1")->value(), 0);
+      QCOMPARE(named<QProgressBar>(objectname::kProgressBar)->value(), 0);
       if (lookup % 50 == 0) QCoreApplication::processEvents();  // and paints now and then
     }
     QVERIFY(first["cat"].startsWith("CAT == GATTO\n-----------------------------------\n"));
@@ -776,18 +794,18 @@ class MainWindowTest : public QObject {
   }
 
   void exitButtonClosesOnEnterButNotOnEscape() {
-    named<FaceButton>("RzButton1")->setFocus();
-    QTest::keyClick(named<FaceButton>("RzButton1"), Qt::Key_Escape);
+    named<FaceButton>(objectname::kExitButton)->setFocus();
+    QTest::keyClick(named<FaceButton>(objectname::kExitButton), Qt::Key_Escape);
     QVERIFY(form_->isVisible());
-    QSignalSpy clicked(named<FaceButton>("RzButton1"), &QPushButton::clicked);
-    QTest::keyClick(named<FaceButton>("RzButton1"), Qt::Key_Return);
+    QSignalSpy clicked(named<FaceButton>(objectname::kExitButton), &QPushButton::clicked);
+    QTest::keyClick(named<FaceButton>(objectname::kExitButton), Qt::Key_Return);
     QTRY_COMPARE(clicked.count(), 1);
     QTRY_VERIFY(!form_->isVisible());
   }
 
   void exitButtonClosesOnSpace() {
-    named<FaceButton>("RzButton1")->setFocus();
-    QTest::keyClick(named<FaceButton>("RzButton1"), Qt::Key_Space);
+    named<FaceButton>(objectname::kExitButton)->setFocus();
+    QTest::keyClick(named<FaceButton>(objectname::kExitButton), Qt::Key_Space);
     QTRY_VERIFY(!form_->isVisible());
   }
 
@@ -795,8 +813,8 @@ class MainWindowTest : public QObject {
   // is neither moved nor copied, in either pane.
   void draggingASelectionSelectsAndMovesNoText_data() {
     QTest::addColumn<QString>("pane");
-    QTest::newRow("source pane") << "Memo2";
-    QTest::newRow("result pane") << "Memo1";
+    QTest::newRow("source pane") << objectname::kSourcePane;
+    QTest::newRow("result pane") << objectname::kResultPane;
   }
 
   void draggingASelectionSelectsAndMovesNoText() {
@@ -828,8 +846,8 @@ class MainWindowTest : public QObject {
   // Nothing dragged from elsewhere is dropped into a pane.
   void panesAcceptNoDrop_data() {
     QTest::addColumn<QString>("pane");
-    QTest::newRow("source pane") << "Memo2";
-    QTest::newRow("result pane") << "Memo1";
+    QTest::newRow("source pane") << objectname::kSourcePane;
+    QTest::newRow("result pane") << objectname::kResultPane;
   }
 
   void panesAcceptNoDrop() {
@@ -881,7 +899,7 @@ class MainWindowTest : public QObject {
                   "\"$(readlink /proc/$$/fd/2)\" >'" +
                       seen + "'\n" + ending + "\n");
     }
-    LinkLabel* link = named<LinkLabel>("RzURLLabel1");
+    LinkLabel* link = named<LinkLabel>(objectname::kHomePageLink);
     const QColor unvisited = link->palette().color(QPalette::WindowText);
     link->setOpener(opener);
     QSignalSpy ended(link, &LinkLabel::openEnded);
@@ -907,17 +925,17 @@ class MainWindowTest : public QObject {
     const QString opener = folder.filePath("opener");
     writeScript(opener, "for i in $(seq 100); do [ -e '" + go +
                             "' ] && exit 0; sleep 0.05; done\nexit 1\n");
-    LinkLabel* link = named<LinkLabel>("RzURLLabel1");
+    LinkLabel* link = named<LinkLabel>(objectname::kHomePageLink);
     link->setOpener(opener);
     QSignalSpy ended(link, &LinkLabel::openEnded);
     QTest::mouseClick(link, Qt::RightButton);
     QTest::mouseClick(link, Qt::LeftButton);
     // Back here while the opener waits: the window handles events meanwhile.
     QVERIFY(!link->isVisited());
-    named<TextPane>("Memo2")->setPlainText("cat");
-    named<TextPane>("Memo2")->selectAll();
-    QTest::keyClick(named<TextPane>("Memo2"), Qt::Key_F2);
-    QCOMPARE(named<TextPane>("Memo1")->toPlainText(), QString("CAT == GATTO"));
+    named<TextPane>(objectname::kSourcePane)->setPlainText("cat");
+    named<TextPane>(objectname::kSourcePane)->selectAll();
+    QTest::keyClick(named<TextPane>(objectname::kSourcePane), Qt::Key_F2);
+    QCOMPARE(named<TextPane>(objectname::kResultPane)->toPlainText(), QString("CAT == GATTO"));
     QCOMPARE(ended.count(), 0);
     QVERIFY(QFile(go).open(QIODevice::WriteOnly));
     QTRY_COMPARE(ended.count(), 1);
@@ -935,10 +953,10 @@ class MainWindowTest : public QObject {
     QTemporaryDir folder;
     const QString opener = folder.filePath("opener");
     writeScript(opener, "exec sleep 30\n");
-    named<LinkLabel>("RzURLLabel1")->setOpener(opener);
-    QTest::mouseClick(named<LinkLabel>("RzURLLabel1"), Qt::LeftButton);
-    QTRY_COMPARE(named<LinkLabel>("RzURLLabel1")->findChildren<QProcess*>().size(), 1);
-    QProcess* running = named<LinkLabel>("RzURLLabel1")->findChildren<QProcess*>()[0];
+    named<LinkLabel>(objectname::kHomePageLink)->setOpener(opener);
+    QTest::mouseClick(named<LinkLabel>(objectname::kHomePageLink), Qt::LeftButton);
+    QTRY_COMPARE(named<LinkLabel>(objectname::kHomePageLink)->findChildren<QProcess*>().size(), 1);
+    QProcess* running = named<LinkLabel>(objectname::kHomePageLink)->findChildren<QProcess*>()[0];
     QTRY_COMPARE(running->state(), QProcess::Running);
     const qint64 pid = running->processId();
     QElapsedTimer closing;
@@ -953,43 +971,46 @@ class MainWindowTest : public QObject {
   // which a click or the keyboard looks up; the result pane stays empty, so F4 copies nothing.
   void missSaysSoAndSuggests() {
     QSignalSpy arrived(form_, &MainWindow::suggestionsShown);
-    named<TextPane>("Memo2")->setPlainText("educaton");
-    named<TextPane>("Memo2")->selectAll();
-    QTest::keyClick(named<TextPane>("Memo2"), Qt::Key_F2);
-    MissRow* row = named<MissRow>("RigaNonTrovata");
+    named<TextPane>(objectname::kSourcePane)->setPlainText("educaton");
+    named<TextPane>(objectname::kSourcePane)->selectAll();
+    QTest::keyClick(named<TextPane>(objectname::kSourcePane), Qt::Key_F2);
+    MissRow* row = named<MissRow>(objectname::kMissRow);
     QVERIFY(row->isVisible());
     QCOMPARE(row->query(), QString("EDUCATON"));
     QVERIFY(row->message().contains("EDUCATON"));
     QVERIFY(row->message().contains("nessuna voce"));
-    QCOMPARE(named<TextPane>("Memo1")->toPlainText(), QString());
+    QCOMPARE(named<TextPane>(objectname::kResultPane)->toPlainText(), QString());
     // The row covers the top of the pane, and the pane's text starts below it.
-    QVERIFY(named<TextPane>("Memo1")->geometry().contains(row->geometry()));
-    QVERIFY(named<TextPane>("Memo1")->viewport()->geometry().top() >= row->height());
+    QVERIFY(named<TextPane>(objectname::kResultPane)->geometry().contains(row->geometry()));
+    QVERIFY(named<TextPane>(objectname::kResultPane)->viewport()->geometry().top() >=
+            row->height());
     QVERIFY(arrived.wait(10000));
     QCOMPARE(row->suggestions().value(0), QString("EDUCATION"));
     QVERIFY(row->suggestions().size() <= MissRow::kMaxSuggestions);
     // F4 copies nothing on a miss: the clipboard keeps the selection F2 put there.
-    QTest::keyClick(named<TextPane>("Memo2"), Qt::Key_F4);
+    QTest::keyClick(named<TextPane>(objectname::kSourcePane), Qt::Key_F4);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("educaton"));
     // Tab reaches the suggestion after the result pane; Enter chooses it.
-    named<TextPane>("Memo1")->setFocus();
-    QTest::keyClick(named<TextPane>("Memo1"), Qt::Key_Tab);
+    named<TextPane>(objectname::kResultPane)->setFocus();
+    QTest::keyClick(named<TextPane>(objectname::kResultPane), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), row->suggestionButton(0));
     QTest::keyClick(row->suggestionButton(0), Qt::Key_Return);
-    QCOMPARE(named<TextPane>("Memo1")->toPlainText(), QString("EDUCATION == ISTRUZIONE"));
+    QCOMPARE(named<TextPane>(objectname::kResultPane)->toPlainText(),
+             QString("EDUCATION == ISTRUZIONE"));
     QVERIFY(row->isHidden());
-    QCOMPARE(named<TextPane>("Memo1")->viewport()->geometry().top(),
-             named<TextPane>("Memo1")->frameWidth());
+    QCOMPARE(named<TextPane>(objectname::kResultPane)->viewport()->geometry().top(),
+             named<TextPane>(objectname::kResultPane)->frameWidth());
   }
 
   void suggestionIsChosenByAClick() {
     QSignalSpy arrived(form_, &MainWindow::suggestionsShown);
     form_->lookUpText("educaton");
     QVERIFY(arrived.wait(10000));
-    MissRow* row = named<MissRow>("RigaNonTrovata");
+    MissRow* row = named<MissRow>(objectname::kMissRow);
     QTest::mouseClick(row->suggestionButton(0), Qt::LeftButton);
-    QCOMPARE(named<TextPane>("Memo1")->toPlainText(), QString("EDUCATION == ISTRUZIONE"));
-    QCOMPARE(named<QLineEdit>("Edit1")->text(), QString("EDUCATION"));
+    QCOMPARE(named<TextPane>(objectname::kResultPane)->toPlainText(),
+             QString("EDUCATION == ISTRUZIONE"));
+    QCOMPARE(named<QLineEdit>(objectname::kQueryEdit)->text(), QString("EDUCATION"));
   }
 
   // The miss row in the reader's mode only, with the sweep too, after a hand-over from outside.
@@ -1007,45 +1028,48 @@ class MainWindowTest : public QObject {
     QFETCH(bool, ticked);
     QFETCH(bool, sweep);
     QFETCH(QString, results);
-    named<QAction>("Cercaanchelaformabase1")->setChecked(ticked);
-    named<QCheckBox>("CheckBox1")->setChecked(sweep);
+    named<QAction>(objectname::kBaseFormItem)->setChecked(ticked);
+    named<QCheckBox>(objectname::kSweepBox)->setChecked(sweep);
     form_->lookUpText("zzqq");
-    QCOMPARE(named<TextPane>("Memo1")->toPlainText(), results);
-    QCOMPARE(named<MissRow>("RigaNonTrovata")->isVisible(), ticked);
+    QCOMPARE(named<TextPane>(objectname::kResultPane)->toPlainText(), results);
+    QCOMPARE(named<MissRow>(objectname::kMissRow)->isVisible(), ticked);
     // A hit hides it.
     form_->lookUpText("cat");
-    QVERIFY(named<MissRow>("RigaNonTrovata")->isHidden());
-    QVERIFY(named<TextPane>("Memo1")->toPlainText().startsWith("CAT == GATTO"));
+    QVERIFY(named<MissRow>(objectname::kMissRow)->isHidden());
+    QVERIFY(named<TextPane>(objectname::kResultPane)->toPlainText().startsWith("CAT == GATTO"));
   }
 
   void missRowRescalesWithTheWindow() {
     form_->lookUpText("zzqq");
-    MissRow* row = named<MissRow>("RigaNonTrovata");
+    MissRow* row = named<MissRow>(objectname::kMissRow);
     QCOMPARE(row->geometry(), QRect(10, 338, 661, 26));
     form_->resize(1402, 1054);
     QCOMPARE(row->geometry(), QRect(20, 676, 1322, 52));
     QCOMPARE(row->font().pointSize(), 20);
     QCOMPARE(row->suggestionButton(0)->font().pointSize(), 20);
-    QVERIFY(named<TextPane>("Memo1")->viewport()->geometry().top() >= 52);
+    QVERIFY(named<TextPane>(objectname::kResultPane)->viewport()->geometry().top() >= 52);
   }
 
   // Every visible control has a name and a description in Italian; hidden ones take no focus.
   void everyVisibleControlIsNamedForAssistiveTechnologies() {
-    const char* const visible[] = {"NoBDEResizerPanel1", "GroupBox1", "Label1",  "Label2",
-                                   "RzURLLabel1",        "Memo1",     "Memo2",   "CheckBox1",
-                                   "ProgressBar1",       "RzButton1", "RzPanel1"};
+    const char* const visible[] = {
+        objectname::kResizerPanel, objectname::kFrame,        objectname::kSourceLabel,
+        objectname::kResultLabel,  objectname::kHomePageLink, objectname::kResultPane,
+        objectname::kSourcePane,   objectname::kSweepBox,     objectname::kProgressBar,
+        objectname::kExitButton,   objectname::kInstructions};
     QSet<QString> names;
     for (const char* name : visible) {
       auto* control = named<QWidget>(name);
       QVERIFY2(!control->accessibleName().isEmpty(), name);
       QVERIFY2(!control->accessibleDescription().isEmpty(), name);
-      if (control != named<QWidget>("GroupBox1")) names.insert(control->accessibleName());
+      if (control != named<QWidget>(objectname::kFrame)) names.insert(control->accessibleName());
     }
     // The panes and the bar are told apart.
-    QCOMPARE(named<TextPane>("Memo1")->accessibleName(), QString("Traduzione italiana"));
-    QCOMPARE(named<TextPane>("Memo2")->accessibleName(), QString("Testo inglese"));
+    QCOMPARE(named<TextPane>(objectname::kResultPane)->accessibleName(),
+             QString("Traduzione italiana"));
+    QCOMPARE(named<TextPane>(objectname::kSourcePane)->accessibleName(), QString("Testo inglese"));
     QCOMPARE(names.size(), static_cast<qsizetype>(std::size(visible) - 1));
-    for (const char* hidden : {"Button1", "Edit1"}) {
+    for (const char* hidden : {objectname::kTranslateButton, objectname::kQueryEdit}) {
       QCOMPARE(named<QWidget>(hidden)->focusPolicy(), Qt::NoFocus);
       QVERIFY(named<QWidget>(hidden)->isHidden());
     }
@@ -1053,9 +1077,9 @@ class MainWindowTest : public QObject {
 
   void shiftF10OpensThePopupMenuLikeTheMenuKey_data() {
     QTest::addColumn<QString>("control");
-    QTest::newRow("result pane") << "Memo1";
-    QTest::newRow("source pane") << "Memo2";
-    QTest::newRow("check box") << "CheckBox1";
+    QTest::newRow("result pane") << objectname::kResultPane;
+    QTest::newRow("source pane") << objectname::kSourcePane;
+    QTest::newRow("check box") << objectname::kSweepBox;
   }
 
   void shiftF10OpensThePopupMenuLikeTheMenuKey() {
@@ -1063,39 +1087,40 @@ class MainWindowTest : public QObject {
     auto* widget = form_->findChild<QWidget*>(control);
     widget->setFocus();
     QTest::keyClick(widget, Qt::Key_F10, Qt::ShiftModifier);
-    QTRY_VERIFY(named<QMenu>("PopupMenu1")->isVisible());
+    QTRY_VERIFY(named<QMenu>(objectname::kPopupMenu)->isVisible());
     QWidget* client = widget;
     if (auto* pane = qobject_cast<TextPane*>(widget)) client = pane->viewport();
-    QCOMPARE(named<QMenu>("PopupMenu1")->pos(), client->mapToGlobal(QPoint(0, 0)));
-    named<QMenu>("PopupMenu1")->hide();
+    QCOMPARE(named<QMenu>(objectname::kPopupMenu)->pos(), client->mapToGlobal(QPoint(0, 0)));
+    named<QMenu>(objectname::kPopupMenu)->hide();
   }
 
   // F5 speaks the selection, or the first result's headword; nothing when there is neither.
   void pronunciationSpeaksTheSelectionOrTheFirstHeadword() {
     QCOMPARE(form_->textToSpeak(), QString());
-    named<TextPane>("Memo1")->setPlainText("-----------------------------------\nCAT == GATTO");
+    named<TextPane>(objectname::kResultPane)
+        ->setPlainText("-----------------------------------\nCAT == GATTO");
     QCOMPARE(form_->textToSpeak(), QString("CAT"));
-    named<TextPane>("Memo2")->setPlainText("the\nblack cat");
-    named<TextPane>("Memo2")->selectAll();
+    named<TextPane>(objectname::kSourcePane)->setPlainText("the\nblack cat");
+    named<TextPane>(objectname::kSourcePane)->selectAll();
     QCOMPARE(form_->textToSpeak(), QString("the black cat"));
   }
 
   void emptySelectionSpeaksNothing() {
     QSignalSpy ended(form_, &MainWindow::speechEnded);
-    QTest::keyClick(named<TextPane>("Memo2"), Qt::Key_F5);
+    QTest::keyClick(named<TextPane>(objectname::kSourcePane), Qt::Key_F5);
     QVERIFY(!ended.wait(300));
   }
 
   // Never blocks the window: F5 returns at once; the end, played or not, is told.
   void pronunciationEndsWithSoundOrAMessage() {
     QSignalSpy ended(form_, &MainWindow::speechEnded);
-    named<TextPane>("Memo2")->setPlainText("cat");
-    named<TextPane>("Memo2")->selectAll();
+    named<TextPane>(objectname::kSourcePane)->setPlainText("cat");
+    named<TextPane>(objectname::kSourcePane)->selectAll();
     ModalBox box;
     box.closeWhenShown();
     QElapsedTimer took;
     took.start();
-    QTest::keyClick(named<TextPane>("Memo2"), Qt::Key_F5);
+    QTest::keyClick(named<TextPane>(objectname::kSourcePane), Qt::Key_F5);
     QVERIFY(took.elapsed() < 1000);
     QVERIFY(ended.wait(20000));
     const QString message = ended.first().first().toString();
@@ -1115,7 +1140,7 @@ class MainWindowTest : public QObject {
     form_->resize(701, 527);
     QTest::qWait(10);
     form_->activateWindow();
-    named<TextPane>("Memo2")->setFocus();
+    named<TextPane>(objectname::kSourcePane)->setFocus();
     QGuiApplication::clipboard()->clear();
   }
 

@@ -29,19 +29,18 @@ TEST_P(LetterCaseTable, SmallAndCapitalArePairs) {
   EXPECT_EQ(smallOf(c.small), c.small);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LetterCaseTable,
-                         ::testing::Values(CaseCase{"A", 'a', 'A'}, CaseCase{"Z", 'z', 'Z'},
-                                           CaseCase{"AGrave", 0xE0, 0xC0},
-                                           CaseCase{"EAcute", 0xE9, 0xC9},
-                                           CaseCase{"Thorn", 0xFE, 0xDE},
-                                           CaseCase{"SCaron", 0x9A, 0x8A},
-                                           CaseCase{"OE", 0x9C, 0x8C},
-                                           CaseCase{"ZCaron", 0x9E, 0x8E},
-                                           CaseCase{"YDiaeresis", 0xFF, 0x9F}),
-                         testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Table, LetterCaseTable,
+    ::testing::Values(CaseCase{"A", 'a', 'A'}, CaseCase{"Z", 'z', 'Z'},
+                      CaseCase{"AGrave", 0xE0, 0xC0}, CaseCase{"EAcute", 0xE9, 0xC9},
+                      CaseCase{"Thorn", 0xFE, 0xDE}, CaseCase{"SCaron", 0x9A, 0x8A},
+                      CaseCase{"OE", 0x9C, 0x8C}, CaseCase{"ZCaron", 0x9E, 0x8E},
+                      CaseCase{"YDiaeresis", 0xFF, 0x9F}),
+    testing::CaseName());
 
 TEST(Letters, MarksAndSignsAreNoLetters) {
-  for (const int i : std::initializer_list<int>{'0', '9', ' ', '\'', '-', '.', 0xD7, 0xF7, 0xAA, 0xBA, 0xB5, 0x80, 0x92}) {
+  for (const int i : std::initializer_list<int>{'0', '9', ' ', '\'', '-', '.', 0xD7, 0xF7, 0xAA,
+                                                0xBA, 0xB5, 0x80, 0x92}) {
     const auto c = static_cast<unsigned char>(i);
     EXPECT_FALSE(isLetter(c)) << int(c);
     EXPECT_EQ(capitalOf(c), c) << int(c);
