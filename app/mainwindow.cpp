@@ -232,7 +232,7 @@ void MainWindow::createControls() {
   translateButton_->setAutoDefault(false);
   translateButton_->setFocusPolicy(Qt::NoFocus);
   translateButton_->hide();
-  connect(translateButton_, &QPushButton::clicked, this, &MainWindow::lookUpQueryShowingErrors);
+  connect(translateButton_, &QPushButton::clicked, this, &MainWindow::lookUpQueryBox);
 
   queryEdit_->setFocusPolicy(Qt::NoFocus);
   queryEdit_->hide();
@@ -383,26 +383,35 @@ void MainWindow::maximize() {
   setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-void MainWindow::lookUpQueryShowingErrors() {
-  // A failed lookup ends here, with its message in the error box; what it had already shown
-  // stays on screen.
-  try {
-    lookUpQuery();
-  } catch (const std::exception& error) {
-    zefirano::showLookupError(error, this);
-  }
+void MainWindow::lookUpQueryBox() {
+  lookUp({queryEdit_->text(), LookupOrigin::kQueryBox});
 }
 
 zefirano::LookupOptions MainWindow::lookupOptions() const {
   return zefirano::readerLookupOptions(baseFormAction_->isChecked());
 }
 
-void MainWindow::lookUpQuery() {
-  const zefirano::DictionaryFolder folder = dictionaryFolder();
-  const std::string query = toWindows1252(queryEdit_->text());
-  hideMiss();
-  zefirano::RunLookup(query, sweepBox_->isChecked(), folder, resultLines_, progress_,
-                      lookupOptions());
+void MainWindow::lookUp(const LookupRequest& request) {
+  std::string query;
+  if (request.origin == LookupOrigin::kQueryBox) {
+    // The button looks up the query box as it stands: F2 has cleaned it already, and a query
+    // is not cleaned twice (a long tail of marks loses more at each cleaning).
+    query = toWindows1252(request.text);
+  } else {
+    queryEdit_->setText(request.text);
+    query = cleanQueryEdit();
+    if (query.empty()) return;
+  }
+  // A failed lookup ends here, with its message in the error box; what it had already shown
+  // stays on screen.
+  try {
+    hideMiss();
+    zefirano::RunLookup(query, sweepBox_->isChecked(), dictionaryFolder(), resultLines_, progress_,
+                        lookupOptions());
+  } catch (const std::exception& error) {
+    zefirano::showLookupError(error, this);
+    return;
+  }
   // The reader is told of a miss; without base forms a miss shows nothing.
   if (resultLines_.entries() == 0 && baseFormAction_->isChecked()) showMiss(query);
 }
@@ -444,8 +453,7 @@ void MainWindow::receiveSuggestions(quint64 request, const QStringList& words) {
 
 void MainWindow::chooseSuggestion(const QString& word) {
   resultPane_->setFocus(Qt::OtherFocusReason);
-  queryEdit_->setText(word);
-  translateButton_->click();
+  lookUp({word, LookupOrigin::kSuggestion});
 }
 
 void MainWindow::placeMissRow() {
@@ -576,9 +584,7 @@ void MainWindow::lookUpText(const QString& text) {
     zefirano::showMessage(this, QStringLiteral("Non hai copiato alcun testo"));
     return;
   }
-  queryEdit_->setText(text);
-  const std::string query = cleanQueryEdit();
-  if (!query.empty()) translateButton_->click();
+  lookUp({text, LookupOrigin::kDesktop});
 }
 
 void MainWindow::lookUpSelection() {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/lookuprequest.h"
 #include "app/paneadapters.h"
 #include "lookup/dictionaryfolder.h"
 #include "lookup/runlookup.h"
@@ -63,14 +64,14 @@ class TextPane;
 // | Cercaanchelaformabase1      | baseFormAction_     | Cerca anche la forma base          |
 // | Ascoltalapronuncia1         | speakAction_        | Ascolta la pronuncia (F5)          |
 // | RigaNonTrovata              | missRow_            | the miss and its suggestions       |
-// | Button1Click                | lookUpQueryShowingErrors() | the button's click          |
+// | Button1Click                | lookUpQueryBox()    | the button's click: lookUp(Edit1)  |
 // | raduci1Click                | translateSelection()| F2                                 |
 // | IncolladallamemoriaF31Click | pasteIntoSourcePane()| F3                                |
 // | Copiainmemoria1Click        | copyResults()       | F4                                 |
 // | Cercaanchelaformabase1Click | saveBaseFormChoice()| the base-form item toggled         |
 // | RzButton1Click              | close()             | ESCI                               |
 // | FormActivate                | maximize()          | the first activation               |
-// | RunLookup (member)          | lookUpQuery()       | the lookup of the query box        |
+// | RunLookup (member)          | lookUp(request)     | every lookup of the window         |
 // | cleanEdit1                  | cleanQueryEdit()    | the query box's clean-up           |
 class MainWindow : public QWidget {
   Q_OBJECT
@@ -78,6 +79,13 @@ class MainWindow : public QWidget {
  public:
   explicit MainWindow(QWidget* parent = nullptr);
   ~MainWindow() override;
+
+  // Looks request up: cleans its text into the query (a request from the query box comes
+  // cleaned), writes the query into the query box, shows the entries in the result pane, and a
+  // reader's miss in the miss row. An error of the lookup is shown in the error box; what was
+  // shown before it stays. Nothing is looked up when the text cleans up to nothing. F2, the
+  // button, the desktop's requests and the suggestions all come here.
+  void lookUp(const LookupRequest& request);
 
   // Looks up a text handed to the window from outside as F2 looks up a selection, but leaves the
   // clipboard and the source pane alone. An empty text gets the message for an empty selection.
@@ -118,8 +126,7 @@ class MainWindow : public QWidget {
  private:
   // The commands.
   void translateSelection();
-  void lookUpQueryShowingErrors();
-  void lookUpQuery();
+  void lookUpQueryBox();
   void pasteIntoSourcePane();
   void copyResults();
   void saveBaseFormChoice();
