@@ -9,7 +9,7 @@ CORE_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev zl
   dict-freedict-eng-ita dict-freedict-ita-eng wordnet-base
   libhunspell-dev hunspell-en-us hunspell-en-gb libespeak-ng-dev libasound2-dev)
 APP_PACKAGES=(qt6-base-dev qt6-wayland fonts-liberation2 xdg-utils)
-TEST_PACKAGES=(xvfb xauth openbox xdotool xclip imagemagick hyperfine time weston python3
+TEST_PACKAGES=(xvfb xauth openbox xdotool xclip x11-utils imagemagick hyperfine time weston python3
   appstream desktop-file-utils mandoc librsvg2-bin dpkg-dev file lintian
   hunspell-it at-spi2-core python3-pyatspi dbus)
 # The formatter, pinned by version: another version formats some constructs differently.

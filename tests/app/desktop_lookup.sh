@@ -9,14 +9,22 @@ set -euo pipefail
 SAMPLE="$2"
 # shellcheck source=xsession.sh
 source "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
-windows() { xdotool search --onlyvisible --name "$TITLE" 2>/dev/null | wc -l; }
 window_of() { timeout 20 xdotool search --all --sync --onlyvisible --pid "$1" --name "$TITLE" | head -1; }
-focus() { xdotool windowactivate --sync "$1" 2>/dev/null || true; sleep 0.3; }
+focus() { xdotool windowactivate --sync "$1" 2>/dev/null || true; }
+# F4 in window, then the clipboard.
+results_of() { focus "$1" && copied_results; }
 # Runs the program as a desktop shortcut would; gives its exit status, and fails the call if it
 # does not end within 5 s.
 hand() { local status=0; timeout 5 "$ZEFIRANO" "$@" || status=$?; echo "$status"; }
-gone() {  # gone PID: waits up to 5 s for the process to end
-  for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
+gone() { wait_until sh -c "! kill -0 $1"; }  # gone PID: waits up to 10 s for it to end
+# True while a window holds the channel's lock.
+channel_taken() {
+  local lock
+  for lock in "$XDG_RUNTIME_DIR"/zefirano-*/*.lock "$XDG_RUNTIME_DIR"/zefirano-*.lock; do
+    [ -e "$lock" ] || continue
+    flock -n "$lock" true && return 1
+    return 0
+  done
   return 1
 }
 
@@ -37,24 +45,21 @@ cleanup() {
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-sleep 0.5
+wait_until window_manager_runs
 
 # The first window, started plainly; the source pane gets a text.
 "$ZEFIRANO" -d "$SAMPLE" &
 FIRST=$!
 PIDS+=($FIRST)
 FIRST_WINDOW="$(window_of $FIRST)"
-sleep 1
+focus "$FIRST_WINDOW"
 clipboard_in "the source text"
 keys F3
 
 check "--lookup ends at once with status 0" "0" "$(hand --lookup 'cat.')"
-sleep 0.5
 check "the clipboard is left alone" "the source text" "$(clipboard_out)"
-focus "$FIRST_WINDOW"
-keys F4
-check "the open window shows the result" "CAT == GATTO" "$(clipboard_out)"
-check "no other window was opened" "1" "$(windows)"
+check_soon "the open window shows the result" "CAT == GATTO" results_of "$FIRST_WINDOW"
+check "no other window was opened" "1" "$(shown_windows)"
 # F2 on the whole source pane puts what it holds on the clipboard.
 keys shift+Tab ctrl+a F2
 check "the source pane keeps its text" "the source text" "$(clipboard_out)"
@@ -62,65 +67,52 @@ check "the source pane keeps its text" "the source text" "$(clipboard_out)"
 clipboard_in "held"
 printf %s "dog" | xclip -selection primary -i
 check "--selection ends at once with status 0" "0" "$(hand --selection)"
-sleep 0.5
-focus "$FIRST_WINDOW"
-keys F4
-check "--selection looks the primary selection up" "DOG == CANE" "$(clipboard_out)"
+check_soon "--selection looks the primary selection up" "DOG == CANE" results_of "$FIRST_WINDOW"
 
 # Two quick calls: both are answered, in order.
 clipboard_in "held"
 first="$(hand --lookup education)"
 second="$(hand --lookup cat)"
 check "two quick calls both end with status 0" "0 0" "$first $second"
-sleep 0.8
-focus "$FIRST_WINDOW"
-keys F4
-check "the later of two quick calls shows last" "CAT == GATTO" "$(clipboard_out)"
+check_soon "the later of two quick calls shows last" "CAT == GATTO" results_of "$FIRST_WINDOW"
 
 # An empty selection gets the window's message.
 xclip -selection primary -i /dev/null
 check "--selection with an empty selection ends with status 0" "0" "$(hand --selection)"
-sleep 1
-check "an empty selection shows the message box" "2" "$(windows)"
+check_soon "an empty selection shows the message box" "2" shown_windows
 keys Return
-check "the message box is closed" "1" "$(windows)"
+check_soon "the message box is closed" "1" shown_windows
 
 # Started plainly, a second window opens even though one runs; only the first answers.
 "$WORK/bin/zefirano" &
 SECOND=$!
 PIDS+=($SECOND)
 SECOND_WINDOW="$(window_of $SECOND)"
-check "a plain start opens a second window" "2" "$(windows)"
+check_soon "a plain start opens a second window" "2" shown_windows
 clipboard_in "marker"
 focus "$SECOND_WINDOW"
 check "--lookup with two windows open" "0" "$(hand --lookup dog)"
-sleep 0.5
-check "the answering window comes to the front" "$FIRST_WINDOW" "$(xdotool getactivewindow)"
+check_soon "the answering window comes to the front" "$FIRST_WINDOW" xdotool getactivewindow
+check_soon "the first window answered" "DOG == CANE" results_of "$FIRST_WINDOW"
+clipboard_in "marker"
 focus "$SECOND_WINDOW"
 keys F4
 check "the second window did not answer" "marker" "$(clipboard_out)"
-focus "$FIRST_WINDOW"
-keys F4
-check "the first window answered" "DOG == CANE" "$(clipboard_out)"
 
 # When the window that answers closes, the one left takes the channel over: the next call goes
 # to it, and no window opens.
+focus "$FIRST_WINDOW"
 keys alt+F4
 gone $FIRST && check "the first window closed" "yes" "yes" || check "the first window closed" "yes" "no"
-sleep 1
-check "with the answering window closed, --lookup goes to the one left" "0" "$(hand --lookup dog)"
-sleep 0.5
-check "no window was opened" "1" "$(windows)"
 THIRD=$SECOND
 THIRD_WINDOW=$SECOND_WINDOW
-focus "$THIRD_WINDOW"
-keys F4
-check "the window left shows the result" "DOG == CANE" "$(clipboard_out)"
+# The window left takes the channel over: it holds the lock within a quarter of a second.
+wait_until channel_taken
+check "with the answering window closed, --lookup goes to the one left" "0" "$(hand --lookup dog)"
+check_soon "the window left shows the result" "DOG == CANE" results_of "$THIRD_WINDOW"
+check "no window was opened" "1" "$(shown_windows)"
 check "it answers the next call" "0" "$(hand --lookup cat)"
-sleep 0.5
-focus "$THIRD_WINDOW"
-keys F4
-check "and shows the next result" "CAT == GATTO" "$(clipboard_out)"
+check_soon "and shows the next result" "CAT == GATTO" results_of "$THIRD_WINDOW"
 
 # A window that crashes leaves its socket; the next call sees it is dead and starts a new one.
 kill -KILL $THIRD
@@ -129,16 +121,10 @@ wait $THIRD 2>/dev/null || true
 FOURTH=$!
 PIDS+=($FOURTH)
 FOURTH_WINDOW="$(window_of $FOURTH)"
-sleep 1
-focus "$FOURTH_WINDOW"
-keys F4
-check "after a crash --lookup opens a new window" "EDUCATION == ISTRUZIONE, EDUCAZIONE" \
-  "$(clipboard_out)"
+check_soon "after a crash --lookup opens a new window" "EDUCATION == ISTRUZIONE, EDUCAZIONE" \
+  results_of "$FOURTH_WINDOW"
 check "which answers the next call" "0" "$(hand --lookup dog)"
-sleep 0.5
-focus "$FOURTH_WINDOW"
-keys F4
-check "and shows its result" "DOG == CANE" "$(clipboard_out)"
+check_soon "and shows its result" "DOG == CANE" results_of "$FOURTH_WINDOW"
 check "the socket is this user's alone" "srwx------" \
   "$(stat -c %A "$XDG_RUNTIME_DIR"/zefirano-* | head -1)"
 

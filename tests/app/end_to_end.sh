@@ -12,7 +12,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
 openbox >/dev/null 2>&1 &
 WM=$!
 trap 'kill $WM 2>/dev/null || true' EXIT
-sleep 0.5
+wait_until window_manager_runs
 
 # A copy of the program beside the sample dictionary, started from another folder: it finds
 # the dictionary beside itself.
@@ -25,49 +25,47 @@ cp -r "$2" "$WORK/bin/dizionari"
 APP=$!
 
 WINDOW="$(xdotool search --sync --onlyvisible --name "$TITLE" | head -1)"
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
-SCREEN_WIDTH="$(xdotool getdisplaygeometry | cut -d" " -f1)"
-check "maximised on first activation" "yes" "$([ "$WIDTH" -ge $((${SCREEN_WIDTH:-1280} - 20)) ] && echo yes || echo "no (width $WIDTH)")"
+maximised() {
+  eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+  local screen_width
+  screen_width="$(xdotool getdisplaygeometry | cut -d" " -f1)"
+  [ "$WIDTH" -ge $((${screen_width:-1280} - 20)) ] && echo yes || echo "no (width $WIDTH)"
+}
+check_soon "maximised on first activation" "yes" maximised
+xdotool windowactivate --sync "$WINDOW" 2>/dev/null || true
 
 # F3 pastes, Ctrl+A selects, F2 translates, F4 copies the results.
 clipboard_in "cat."
 keys F3
 keys ctrl+a F2
-keys F4
-check "F2 then F4 copies the translation" "CAT == GATTO" "$(clipboard_out)"
+check_soon "F2 then F4 copies the translation" "CAT == GATTO" copied_results
 
 # Tick the sweep with the keyboard (the focus is in the result pane after F4), back to the
 # source pane, look up again.
 keys Tab space shift+Tab shift+Tab
 keys F2
-keys F4
 expected=$'CAT == GATTO\r\n-----------------------------------\r\nBLACK CAT == GATTO NERO\r\nCAT == GATTO\r\nCATCH == PRENDERE, AFFERRARE\r\nEDUCATION == ISTRUZIONE, EDUCAZIONE\r\nSCATTER == SPARGERE, DISPERDERE'
-check "the sweep adds phrases and substrings" "$expected" "$(clipboard_out)"
+check_soon "the sweep adds phrases and substrings" "$expected" copied_results
 import -window root "$SHOT"
 
 # A query whose dictionary file is missing shows the error box; the window goes on.
 clipboard_in "#bang"
 keys shift+Tab ctrl+a F3
 keys ctrl+a F2
-sleep 0.5
-boxes="$(xdotool search --onlyvisible --name "$TITLE" | wc -l)"
-check "the error box is shown" "2" "$boxes"
+check_soon "the error box is shown" "2" shown_windows
 import -window root "${SHOT%.png}-error.png"
 keys Return
-boxes="$(xdotool search --onlyvisible --name "$TITLE" | wc -l)"
-check "the error box is closed" "1" "$boxes"
+check_soon "the error box is closed" "1" shown_windows
 clipboard_in "education"
 keys ctrl+a F3
 keys ctrl+a F2
-keys F4
-check "the window works after the error" $'EDUCATION == ISTRUZIONE, EDUCAZIONE\r\n-----------------------------------\r\nEDUCATION == ISTRUZIONE, EDUCAZIONE' "$(clipboard_out)"
+check_soon "the window works after the error" $'EDUCATION == ISTRUZIONE, EDUCAZIONE\r\n-----------------------------------\r\nEDUCATION == ISTRUZIONE, EDUCAZIONE' copied_results
 
 # Alt+F4 ends the program with status 0.
 xdotool windowactivate --sync "$WINDOW" 2>/dev/null || true
 keys alt+F4
 status=0
-for _ in $(seq 50); do kill -0 $APP 2>/dev/null || break; sleep 0.1; done
+wait_until sh -c "! kill -0 $APP" || true
 if kill -0 $APP 2>/dev/null; then
   kill $APP
   status=closed-not
