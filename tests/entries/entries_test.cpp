@@ -96,6 +96,33 @@ std::vector<std::string> wordsOf(std::string_view utf8) {
   return words;
 }
 
+// The text without the English word a label names: (pass. di feel), (p. pres. di give up),
+// (pres. di judge), (ant. per show) keep their Italian words and lose the English one.
+std::string withoutLabelledEnglish(std::string_view text) {
+  static constexpr std::string_view kLabels[] = {"(pass. di ", "(p. pres. di ", "(pres. di ",
+                                                 "(ant. per "};
+  std::string out;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t next = std::string_view::npos;
+    std::string_view found;
+    for (std::string_view label : kLabels) {
+      const std::size_t place = text.find(label, at);
+      if (place < next) {
+        next = place;
+        found = label;
+      }
+    }
+    if (next == std::string_view::npos) break;
+    const std::size_t close = text.find(')', next + found.size());
+    if (close == std::string_view::npos) break;
+    out.append(text.substr(at, next - at)).append(found);
+    at = close;
+  }
+  out.append(text.substr(at));
+  return out;
+}
+
 std::string lowerAscii(std::string text) {
   for (char& c : text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -274,7 +301,7 @@ TEST_F(EntriesTest, ItalianIsSpeltAsHunspellSpellsIt) {
   for (const Line* entry : all) {
     const Line& line = *entry;
     for (const std::string& sense : line.senses) {
-      for (const std::string& word : wordsOf(sense)) {
+      for (const std::string& word : wordsOf(withoutLabelledEnglish(sense))) {
         if (allowed.count(word) > 0) {
           used.insert(word);
           continue;
@@ -377,6 +404,31 @@ TEST_F(EntriesTest, EveryWordOfTheListHasAnEntry) {
   }
   EXPECT_GT(listed, 0u);
   EXPECT_TRUE(problems.empty()) << summary(problems);
+}
+
+// The headwords that must never be lost (the commonest, SPECIFICATION, CAFE, LEST) have entries.
+TEST_F(EntriesTest, EveryMustHaveHeadwordHasAnEntry) {
+  std::set<std::string> headwords;
+  for (const Line& line : lines_) headwords.insert(line.headword);
+  std::vector<std::string> problems;
+  std::size_t listed = 0;
+  for (const std::string& line : readLines(folder_ / "must-have.txt")) {
+    if (line.empty() || line.front() == '#') continue;
+    ++listed;
+    if (headwords.count(line) == 0) problems.push_back("must-have.txt: no entry for " + line);
+  }
+  EXPECT_GE(listed, 300u);
+  EXPECT_TRUE(problems.empty()) << summary(problems);
+}
+
+TEST(LabelledEnglish, IsLeftOutOfTheItalian) {
+  EXPECT_EQ(withoutLabelledEnglish("(pass. di feel) sentire, provare; feltro"),
+            "(pass. di ) sentire, provare; feltro");
+  EXPECT_EQ(withoutLabelledEnglish("a; (p. pres. di give up) rinunciare; (pres. di x) y"),
+            "a; (p. pres. di ) rinunciare; (pres. di ) y");
+  EXPECT_EQ(withoutLabelledEnglish("(ant. per show) mostrare"), "(ant. per ) mostrare");
+  // Other clarifiers are Italian, and a label left open keeps its text.
+  EXPECT_EQ(withoutLabelledEnglish("riva (di fiume); (pass. di"), "riva (di fiume); (pass. di");
 }
 
 // The first sense of the commonest words is the one a reader needs.
