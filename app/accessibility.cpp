@@ -5,6 +5,10 @@
 #include <QAccessibleWidget>
 #include <QWidget>
 
+#include "app/groupframe.h"
+#include "app/missrow.h"
+#include "app/resizerpanel.h"
+
 namespace zefirano {
 
 namespace {
@@ -42,10 +46,14 @@ class ShownChildrenAccessible : public QAccessibleWidget {
 QAccessibleInterface* containers(const QString& className, QObject* object) {
   if (object == nullptr || !object->isWidgetType()) return nullptr;
   auto* widget = static_cast<QWidget*>(object);
-  if (className == QLatin1String("GroupFrame")) {
+  // By the class itself, not its name: the name Qt hands over is the qualified one
+  // (zefirano::GroupFrame), and is asked for each class the object derives from.
+  const QString own = QString::fromLatin1(object->metaObject()->className());
+  if (className != own) return nullptr;
+  if (qobject_cast<GroupFrame*>(object) != nullptr) {
     return new ShownChildrenAccessible(widget, QAccessible::Grouping);
   }
-  if (className == QLatin1String("ResizerPanel") || className == QLatin1String("MissRow")) {
+  if (qobject_cast<ResizerPanel*>(object) != nullptr || qobject_cast<MissRow*>(object) != nullptr) {
     return new ShownChildrenAccessible(widget, QAccessible::Pane);
   }
   return nullptr;
