@@ -158,6 +158,21 @@ bool isHeadword(const std::string& utf8) {
 
 class EntriesTest : public ::testing::Test {
  protected:
+  // The headwords of a list in this folder (the first column of each line that is no comment)
+  // that have no entry, as problems; listed counts the list's headwords.
+  std::vector<std::string> headwordsWithoutEntry(const std::string& list, std::size_t& listed) {
+    std::set<std::string> headwords;
+    for (const Line& line : lines_) headwords.insert(line.headword);
+    std::vector<std::string> problems;
+    for (const std::string& line : readLines(folder_ / list)) {
+      if (line.empty() || line.front() == '#') continue;
+      ++listed;
+      const std::string word = line.substr(0, line.find('\t'));
+      if (headwords.count(word) == 0) problems.push_back(list + ": no entry for " + word);
+    }
+    return problems;
+  }
+
   static void SetUpTestSuite() {
     folder_ = environment("ZEFIRANO_ENTRIES", "");
     lines_.clear();
@@ -392,31 +407,16 @@ TEST_F(EntriesTest, CorrectionsOfFreeDictAreWellFormed) {
 }
 
 TEST_F(EntriesTest, EveryWordOfTheListHasAnEntry) {
-  std::set<std::string> headwords;
-  for (const Line& line : lines_) headwords.insert(line.headword);
-  std::vector<std::string> problems;
   std::size_t listed = 0;
-  for (const std::string& line : readLines(folder_ / "words.txt")) {
-    if (line.empty() || line.front() == '#') continue;
-    ++listed;
-    const std::string word = line.substr(0, line.find('\t'));
-    if (headwords.count(word) == 0) problems.push_back("words.txt: no entry for " + word);
-  }
+  const std::vector<std::string> problems = headwordsWithoutEntry("words.txt", listed);
   EXPECT_GT(listed, 0u);
   EXPECT_TRUE(problems.empty()) << summary(problems);
 }
 
 // The headwords that must never be lost (the commonest, SPECIFICATION, CAFE, LEST) have entries.
 TEST_F(EntriesTest, EveryMustHaveHeadwordHasAnEntry) {
-  std::set<std::string> headwords;
-  for (const Line& line : lines_) headwords.insert(line.headword);
-  std::vector<std::string> problems;
   std::size_t listed = 0;
-  for (const std::string& line : readLines(folder_ / "must-have.txt")) {
-    if (line.empty() || line.front() == '#') continue;
-    ++listed;
-    if (headwords.count(line) == 0) problems.push_back("must-have.txt: no entry for " + line);
-  }
+  const std::vector<std::string> problems = headwordsWithoutEntry("must-have.txt", listed);
   EXPECT_GE(listed, 300u);
   EXPECT_TRUE(problems.empty()) << summary(problems);
 }
