@@ -8,6 +8,16 @@ import time
 import pyatspi
 
 TITLE = "Zefirano Inglese-Italiano 1.0"
+# The controls a screen reader must find, by name and role.
+EXPECTED = [
+    ("Testo inglese", "text"),
+    ("Traduzione italiana", "text"),
+    ("Frasi e sottostringhe", "check box"),
+    ("Avanzamento della ricerca", "progress bar"),
+    ("Esci", "push button"),
+    ("Sito web", "label"),
+    ("Istruzioni", "label"),
+]
 failures = []
 
 
@@ -18,8 +28,9 @@ def check(what, ok, detail=""):
 
 
 def find_application():
-    """The application whose window carries the title."""
-    for _ in range(150):
+    """The application whose window carries the title (waits up to a minute: on a loaded
+    machine the bus and the window take their time)."""
+    for _ in range(600):
         desktop = pyatspi.Registry.getDesktop(0)
         for i in range(desktop.childCount):
             app = desktop.getChildAtIndex(i)
@@ -57,14 +68,31 @@ def tree(app):
     return nodes
 
 
+# The accessibility bus and its registry are up before the window starts: a window that asks for
+# the bus while it is still being launched never joins it.
+for _ in range(600):
+    try:
+        pyatspi.Registry.getDesktop(0).childCount
+        break
+    except Exception:  # the registry is not answering yet
+        time.sleep(0.1)
 window = subprocess.Popen([sys.argv[1]])
 try:
     app = find_application()
     check("the window is on the accessibility bus", app is not None)
     if app is None:
         sys.exit(1)
-    time.sleep(1.0)
+    # The tree is complete once every control expected is on it: wait for that, not a time.
+    def complete(nodes):
+        return all(any(n["name"] == name and n["role"] == role for n in nodes)
+                   for name, role in EXPECTED)
+
     nodes = tree(app)
+    for _ in range(300):
+        if complete(nodes):
+            break
+        time.sleep(0.1)
+        nodes = tree(app)
     for n in nodes:
         print("  %-14s %-32s focusable=%d showing=%d" %
               (n["role"], n["name"], n["focusable"], n["showing"]))
@@ -72,16 +100,7 @@ try:
     def named(name, role):
         return [n for n in nodes if n["name"] == name and n["role"] == role]
 
-    expected = [
-        ("Testo inglese", "text"),
-        ("Traduzione italiana", "text"),
-        ("Frasi e sottostringhe", "check box"),
-        ("Avanzamento della ricerca", "progress bar"),
-        ("Esci", "push button"),
-        ("Sito web", "label"),
-        ("Istruzioni", "label"),
-    ]
-    for name, role in expected:
+    for name, role in EXPECTED:
         found = named(name, role)
         check("%s is a %s" % (name, role), len(found) == 1,
               "found %d" % len(found))

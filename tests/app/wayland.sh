@@ -35,15 +35,16 @@ if [ ! -S "$RUNTIME/$SOCKET" ]; then
 fi
 
 # The client's protocol trace goes to standard error too: the window is up once a buffer is
-# attached to its surface after the toplevel has been titled and configured.
+# attached to its surface after the toplevel has been titled and configured (up to 90 s: on a
+# loaded machine the compositor and the program take their time).
 # --foreground: timeout hands the SIGTERM below to the program alone. Without it, it sends the
 # signal once more to its whole process group, and under load that second one can come after the
 # program has already put the default action back on its way out.
 WAYLAND_DEBUG=client QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$SOCKET" \
-  timeout --foreground 60 "$BIN/zefirano" >"$RUNTIME/stdout" 2>"$RUNTIME/stderr" &
+  timeout --foreground 100 "$BIN/zefirano" >"$RUNTIME/stdout" 2>"$RUNTIME/stderr" &
 APP=$!
 up=no
-for _ in $(seq 300); do
+for _ in $(seq 900); do
   if grep -q "xdg_toplevel@[0-9]*\.set_title(\"$TITLE\")" "$RUNTIME/stderr" &&
      grep -q 'xdg_surface@[0-9]*\.ack_configure' "$RUNTIME/stderr" &&
      grep -q 'wl_surface@[0-9]*\.attach(wl_buffer@' "$RUNTIME/stderr"; then
