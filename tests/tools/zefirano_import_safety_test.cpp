@@ -444,9 +444,10 @@ TEST(ImportReport, AnOldFolderThatCannotBeRemovedIsOnlyAWarning) {
   fs::permissions(temp.path() + "/dizionari", fs::perms::owner_all | fs::perms::group_read |
                                                   fs::perms::group_exec | fs::perms::others_read |
                                                   fs::perms::others_exec);
+  const std::string copy = testing::copyForOtherUsers(importer(), temp.path());
   const ProcessResult result =
-      runProcess("/usr/bin/setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups",
-                                      importer(), "-o", temp.path() + "/dizionari", "-e", index});
+      runProcess("/usr/bin/setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", copy,
+                                      "-o", temp.path() + "/dizionari", "-e", index});
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
   EXPECT_EQ(result.exitStatus, 0) << result.err;
   EXPECT_EQ(::fnmatch(("zefirano-import: warning: " + temp.path() +
