@@ -305,7 +305,8 @@ void gatherMatches(std::string_view query, const ScanFilter& filter, const std::
     scanLines(reader, filter, examine);
     reader.finish();
   } catch (const IoError& error) {
-    if (!firstLineRead || error.kind() == IoError::Kind::kFileTruncated) {
+    if (!firstLineRead || error.kind() == IoError::Kind::kFileTruncated ||
+        error.kind() == IoError::Kind::kFileChanged) {
       matches.lines.clear();
       matches.errorBefore = std::current_exception();
     } else {
@@ -486,6 +487,7 @@ void forEachHeadword(const DictionaryFolder& folder, unsigned char initial,
   LineReader reader(*file, buffer);
   scanLines(reader, ScanFilter::everyLine(),
             [&](std::string_view line) { return visit(headwordSplit(line).first); });
+  reader.finish();
   file->close();
 }
 
