@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/instancechannel.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -29,6 +30,13 @@ constexpr qint64 kReadChunk = static_cast<qint64>(kMaxRequestText) + 8;
 void answer(QLocalSocket* socket, char reply) {
   socket->write(&reply, 1);
   socket->flush();
+}
+
+// True when the caller has shut its side of the connection: it gave up waiting and withdrew
+// its requests, or went away.
+bool callerLeft(const QLocalSocket* socket) {
+  pollfd state{static_cast<int>(socket->socketDescriptor()), POLLRDHUP, 0};
+  return ::poll(&state, 1, 0) == 1 && (state.revents & (POLLRDHUP | POLLHUP)) != 0;
 }
 
 }  // namespace
@@ -117,7 +125,12 @@ void InstanceChannel::acceptConnections() {
     connect(
         socket, &QLocalSocket::disconnected, socket, [this, socket] { forget(socket); },
         Qt::QueuedConnection);
-    QTimer::singleShot(kConnectionTimeoutMs, socket, [socket] { socket->disconnectFromServer(); });
+    // Closed outright at the limit: a graceful close would wait for the answers to be read,
+    // for ever with a peer that reads nothing.
+    QTimer::singleShot(kConnectionTimeoutMs, socket, [this, socket] {
+      forget(socket);
+      socket->abort();
+    });
     readFrom(socket);
   }
 }
@@ -133,6 +146,8 @@ void InstanceChannel::readFrom(QLocalSocket* socket) {
     // The requests that came whole before a fault are answered; the stream ends at the fault.
     while (decoder.hasRequest()) {
       Request request = decoder.takeRequest();
+      // A caller that gave up before the window came to it must not see its text shown later.
+      if (callerLeft(socket)) continue;
       if (pending_.size() >= kMaxPending) {
         answer(socket, kRequestRefused);
         if (socket->state() != QLocalSocket::ConnectedState) return;

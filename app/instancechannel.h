@@ -32,7 +32,8 @@ class InstanceChannel : public QObject {
   static constexpr std::size_t kMaxPending = 32;
   // Connections open at once; more are closed at once.
   static constexpr std::size_t kMaxConnections = 16;
-  // A connection that has not sent a whole request within this time is closed.
+  // A connection is closed this long after it was taken, whatever it still sends or has not
+  // read: a call sends its request and reads the answer well within it.
   static constexpr int kConnectionTimeoutMs = 5000;
   // How often a window waiting to take the channel over looks whether it is free.
   static constexpr int kTakeOverPollMs = 250;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QGroupBox>
@@ -183,7 +184,14 @@ MainWindow::~MainWindow() {
     suggestionThread_->quit();
     suggestionThread_->wait();
   }
+  // The pronunciation stops within a tenth of a second, so the program ends at once.
+  speechThread_.request_stop();
   if (speechThread_.joinable()) speechThread_.join();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  stopSpeaking();
+  QWidget::closeEvent(event);
 }
 
 void MainWindow::createControls() {
@@ -286,6 +294,15 @@ void MainWindow::createPopupMenu() {
                         &MainWindow::copyResults);
   speakAction_ = addItem(objectname::kSpeakItem, QStringLiteral("&Ascolta la pronuncia"),
                          Qt::Key_F5, &MainWindow::speak);
+
+  // Escape stops the pronunciation; only while there is one, so that Escape keeps its other
+  // uses.
+  stopSpeakingAction_ = new QAction(this);
+  stopSpeakingAction_->setShortcut(QKeySequence(Qt::Key_Escape));
+  stopSpeakingAction_->setShortcutContext(Qt::WindowShortcut);
+  stopSpeakingAction_->setEnabled(false);
+  connect(stopSpeakingAction_, &QAction::triggered, this, &MainWindow::stopSpeaking);
+  addAction(stopSpeakingAction_);
 
   // Shift+F10 opens the popup menu as the Menu key does.
   contextMenuAction_ = new QAction(this);
@@ -480,15 +497,20 @@ QString MainWindow::textToSpeak() const {
 }
 
 void MainWindow::speak() {
+  if (speaking_) {
+    stopSpeaking();
+    return;
+  }
   const QString text = textToSpeak();
-  if (text.isEmpty() || speaking_) return;
+  if (text.isEmpty()) return;
   speaking_ = true;
+  stopSpeakingAction_->setEnabled(true);
   if (speechThread_.joinable()) speechThread_.join();  // the last one has ended
   QPointer<MainWindow> window(this);
-  speechThread_ = std::thread([window, text = text.toStdString()] {
+  speechThread_ = std::jthread([window, text = text.toStdString()](std::stop_token stop) {
     QString message;
     try {
-      message = QString::fromStdString(zefirano::playSpeech(zefirano::synthesizeSpeech(text)));
+      message = QString::fromStdString(zefirano::speak(text, stop));
     } catch (const std::exception& error) {
       message = QString::fromUtf8(error.what());
     }
@@ -496,10 +518,15 @@ void MainWindow::speak() {
     QMetaObject::invokeMethod(qApp, [window, message] {
       if (window == nullptr) return;
       window->speaking_ = false;
+      window->stopSpeakingAction_->setEnabled(false);
       emit window->speechEnded(message);
       if (!message.isEmpty()) zefirano::showMessage(window, message);
     });
   });
+}
+
+void MainWindow::stopSpeaking() {
+  speechThread_.request_stop();
 }
 
 void MainWindow::nameForAssistiveTechnologies() {

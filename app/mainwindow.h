@@ -111,6 +111,9 @@ class MainWindow : public QWidget {
   // headword of the first entry in the result pane; empty when there is neither.
   QString textToSpeak() const;
 
+  // True from F5 until the pronunciation has ended (speechEnded).
+  bool isSpeaking() const { return speaking_; }
+
  signals:
   // The suggestions for the miss on show have arrived (in the miss row).
   void suggestionsShown();
@@ -120,6 +123,7 @@ class MainWindow : public QWidget {
  protected:
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
@@ -131,7 +135,9 @@ class MainWindow : public QWidget {
   void copyResults();
   void saveBaseFormChoice();
   void maximize();
+  // Speaks the text to speak, or, while speaking, stops.
   void speak();
+  void stopSpeaking();
   void openPopupFromKeyboard();
 
   // Shows the miss row for the query of a lookup that found nothing, and asks for suggestions.
@@ -169,6 +175,7 @@ class MainWindow : public QWidget {
   QAction* copyAction_ = nullptr;
   QAction* baseFormAction_ = nullptr;
   QAction* speakAction_ = nullptr;
+  QAction* stopSpeakingAction_ = nullptr;  // Escape, while speaking
   QAction* contextMenuAction_ = nullptr;
   MissRow* missRow_ = nullptr;
 
@@ -179,8 +186,9 @@ class MainWindow : public QWidget {
   std::shared_ptr<std::atomic<quint64>> suggestionRequest_ =
       std::make_shared<std::atomic<quint64>>(0);
 
-  // The pronunciation is synthesised and played on a thread of its own, one at a time.
-  std::thread speechThread_;
+  // The pronunciation is synthesised and played on a thread of its own, one at a time, a
+  // sentence after another; asked to stop, it ends at once.
+  std::jthread speechThread_;
   bool speaking_ = false;
 
   PaneResultLines resultLines_;

@@ -20,24 +20,32 @@ void PaneResultLines::clear() {
 }
 
 QString PaneResultLines::shownText(std::string_view line) {
-  if (line.size() <= kMaxShownLine) {
-    return QString::fromStdString(zefirano::utf8FromWindows1252(line));
+  return shownText(line, line.size());
+}
+
+QString PaneResultLines::shownText(std::string_view start, std::size_t length) {
+  if (length <= kMaxShownLine) {
+    return QString::fromStdString(zefirano::utf8FromWindows1252(start));
   }
   // A line of megabytes would hold the window for seconds and take gigabytes to lay out: the
   // pane shows its start and says where it was cut.
-  return QString::fromStdString(zefirano::utf8FromWindows1252(line.substr(0, kMaxShownLine))) +
-         QStringLiteral(" [... riga tagliata: %1 caratteri in tutto]").arg(line.size());
+  return QString::fromStdString(zefirano::utf8FromWindows1252(start.substr(0, kMaxShownLine))) +
+         QStringLiteral(" [... riga tagliata: %1 caratteri in tutto]").arg(length);
 }
 
 void PaneResultLines::add(std::string_view line) {
+  addCut(line, line.size());
+}
+
+void PaneResultLines::addCut(std::string_view start, std::size_t length) {
   // Straight into the document: the pane is not scrolled line by line while the lookup runs.
   QTextDocument* text = pane_->document();
   QTextCursor end(text);
   end.movePosition(QTextCursor::End);
   if (!text->isEmpty()) end.insertBlock();
-  end.insertText(shownText(line));
+  end.insertText(shownText(start, length));
   count_ += pane_->displayedLineCount(end.block());
-  if (line != zefirano::kDivider) ++entries_;
+  if (start != zefirano::kDivider || length != start.size()) ++entries_;
 }
 
 int PaneResultLines::count() const {

@@ -26,9 +26,13 @@ class PaneResultLines : public zefirano::ResultLines {
 
   // The text the pane shows for a Windows-1252 result line.
   static QString shownText(std::string_view line);
+  // The same for a line of length bytes that starts with start.
+  static QString shownText(std::string_view start, std::size_t length);
 
   void clear() override;
   void add(std::string_view line) override;
+  std::size_t keptLineLength() const override { return kMaxShownLine; }
+  void addCut(std::string_view start, std::size_t length) override;
   int count() const override;
   void sweepEnded() override;
 

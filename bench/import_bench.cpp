@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // import_bench: the peak memory and time of zefirano-import on FreeDict's dictionaries, on a
-// generated index of a million lines, on an index whose entries all cover its whole data, and on
-// compressed data that inflates a thousandfold.
+// generated index of a million lines, on indexes whose 50 or 300 entries all cover its whole
+// data, and on compressed data that inflates a thousandfold.
 // Each importer given is run in a child process, interleaved, and measured with wait4.
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -62,7 +62,7 @@ void generateMillion(const std::string& folder) {
   writeDictd(folder + "/million", index, data, true);
 }
 
-// entries entries that each span the whole data, just under 1 MiB.
+// entries entries that each span the whole data, just under 1 MiB: PATH overlapping-ENTRIES.
 void generateOverlapping(const std::string& folder, std::size_t entries) {
   std::string data = "whole\n";
   for (std::size_t i = 0; data.size() < (1 << 20) - 64; ++i)
@@ -70,7 +70,7 @@ void generateOverlapping(const std::string& folder, std::size_t entries) {
   std::string index;
   for (std::size_t i = 0; i < entries; ++i)
     index += wordFor(i) + "\tA\t" + base64Number(data.size()) + "\n";
-  writeDictd(folder + "/overlapping", index, data, false);
+  writeDictd(folder + "/overlapping-" + std::to_string(entries), index, data, false);
 }
 
 constexpr unsigned kTimeLimitSeconds = 120;
@@ -161,13 +161,16 @@ int main(int argc, char** argv) {
   if (generator == 0) {
     generateMillion(folder);
     generateOverlapping(folder, 50);
+    generateOverlapping(folder, 300);
     generateBomb(folder);
     _exit(0);
   }
   waitpid(generator, nullptr, 0);
   cases.push_back({"generated, 1,000,000 index lines", {"-e", folder + "/million.index"}});
   cases.push_back(
-      {"50 entries each spanning a 1 MiB .dict", {"-e", folder + "/overlapping.index"}});
+      {"50 entries each spanning a 1 MiB .dict", {"-e", folder + "/overlapping-50.index"}});
+  cases.push_back(
+      {"300 entries each spanning a 1 MiB .dict", {"-e", folder + "/overlapping-300.index"}});
   cases.push_back({".dict.dz inflating to 512 MiB", {"-e", folder + "/bomb.index"}});
 
   std::printf("%-42s %-40s %12s %10s %6s\n", "input", "importer", "peak RSS KB", "seconds", "exit");

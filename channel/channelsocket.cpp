@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "base/filedescriptor.h"
 
@@ -184,9 +185,22 @@ SendOutcome sendRequest(const std::string& path, const Request& request, int tim
   if (!owner || *owner != ::getuid()) return SendOutcome::kFailed;
 
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  // Past the deadline the request is withdrawn: the window sees this side shut and drops it.
+  // An answer it sent just before still comes; a window that is only now coming to the
+  // request has seen the shutdown by the time it would answer.
+  const auto withdraw = [&] {
+    ::shutdown(socket.get(), SHUT_WR);
+    char late = 0;
+    if (waitFor(socket.get(), POLLIN, Clock::now() + std::chrono::milliseconds(200)) &&
+        ::recv(socket.get(), &late, 1, 0) == 1 && late == kRequestTaken) {
+      return SendOutcome::kTaken;
+    }
+    return SendOutcome::kWithdrawn;
+  };
   std::size_t sent = 0;
   while (sent < frame.size()) {
-    if (!waitFor(socket.get(), POLLOUT, deadline)) return SendOutcome::kFailed;
+    // Half a frame is never a request.
+    if (!waitFor(socket.get(), POLLOUT, deadline)) return SendOutcome::kWithdrawn;
     const ssize_t n = ::send(socket.get(), frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
@@ -202,7 +216,7 @@ SendOutcome sendRequest(const std::string& path, const Request& request, int tim
   }
   char answer = 0;
   while (true) {
-    if (!waitFor(socket.get(), POLLIN, deadline)) return SendOutcome::kFailed;
+    if (!waitFor(socket.get(), POLLIN, deadline)) return withdraw();
     const ssize_t n = ::recv(socket.get(), &answer, 1, 0);
     if (n < 0 && errno == EINTR) continue;
     if (n != 1) return SendOutcome::kFailed;
@@ -223,6 +237,9 @@ HandOver handOverReport(SendOutcome outcome, const std::string& path) {
       return {1, "the open window refused the lookup (too many waiting)"};
     case SendOutcome::kBusy:
       return {1, "the open window is busy with too many calls at once; try again"};
+    case SendOutcome::kWithdrawn:
+      return {1, "the open window at " + path + " did not answer within " +
+                     std::to_string(kHandOverTimeoutMs / 1000) + " s; the lookup was withdrawn"};
     case SendOutcome::kFailed:
       break;
   }

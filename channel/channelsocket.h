@@ -60,11 +60,14 @@ enum class SendOutcome {
   kNoInstance,  // no window answers at path (no socket, or a stale one)
   kRefused,     // the window refused the request
   kBusy,        // the window has as many calls open as it takes, and turned this one away
-  kFailed,      // the channel broke, the window did not answer in time, or it is another user's
+  kWithdrawn,   // the window did not answer in time: the request was withdrawn, not taken
+  kFailed,      // the channel broke, or the window is another user's
 };
 
 // Hands request to the window listening at path and waits up to timeoutMs for its answer.
-// Throws std::length_error when the request's text is too long to send.
+// A window that has not answered by then is told the request is withdrawn (the caller shuts
+// its side of the connection), and drops it when it comes to it; an answer that was already on
+// its way still counts. Throws std::length_error when the request's text is too long to send.
 SendOutcome sendRequest(const std::string& path, const Request& request, int timeoutMs);
 
 // What handing a request to the open window came to, for the program to report.

@@ -2,7 +2,9 @@
 #include "importer/dictionarybuilder.h"
 
 #include <algorithm>
+#include <limits>
 #include <tuple>
+#include <unordered_set>
 
 #include "format/entryformat.h"
 #include "format/letters.h"
@@ -33,19 +35,48 @@ std::vector<std::string_view> splitAlternatives(std::string_view sense) {
 // Up to this many translations of one English part are searched one by one.
 constexpr std::size_t kLinearSearchLimit = 32;
 
+// What a translation takes besides its text, roughly: its place in the list and in the index.
+constexpr std::size_t kSenseOverhead = 64;
+
+// A sense that alone cuts its line is kept no longer than this, at an item's end: whatever
+// senses come before it later, it still cannot fit after them, or the line shows the same
+// start of it.
+constexpr std::size_t kLongestKeptSense = 2 * kMaxMergedLine + 16;
+
 }  // namespace
 
-DictionaryBuilder::DictionaryBuilder() = default;
+DictionaryBuilder::DictionaryBuilder(std::size_t pruneWeight) : pruneWeight_(pruneWeight) {}
 DictionaryBuilder::~DictionaryBuilder() = default;
+
+void DictionaryBuilder::resetSenses(Senses& senses) const {
+  senses.list.clear();
+  senses.large.reset();
+  senses.weight = 0;
+}
+
+std::string DictionaryBuilder::keyFor(std::string_view englishUtf8) {
+  // The English part as a user's selection becomes a query, so that the lookup finds it.
+  std::string english = queryFromSelection(toWindows1252(englishUtf8));
+  // A slash or a NUL names no file, and a blank at the start cannot be selected on its own.
+  if (!english.empty() &&
+      (!isFileNameInitial(static_cast<unsigned char>(english[0])) || english[0] == ' '))
+    english.clear();
+  return english;
+}
+
+std::string DictionaryBuilder::keyOf(std::string_view englishUtf8) {
+  // Only what is written counts in the report.
+  const ImportCounts counted = counts_;
+  std::string key = keyFor(englishUtf8);
+  counts_ = counted;
+  return key;
+}
 
 void DictionaryBuilder::add(std::string_view englishUtf8, std::string_view italianUtf8,
                             std::size_t line, std::uint32_t part) {
-  // The English part as a user's selection becomes a query, so that the lookup finds it.
-  const std::string english = queryFromSelection(toWindows1252(englishUtf8));
+  const std::string english = keyFor(englishUtf8);
   std::string italian(trim(toWindows1252(italianUtf8), kDictdBlanks));
-  // A slash or a NUL names no file, and a blank at the start cannot be selected on its own.
-  if (english.empty() || italian.empty() ||
-      !isFileNameInitial(static_cast<unsigned char>(english[0])) || english[0] == ' ') {
+  if (english.empty() || italian.empty()) {
     ++counts_.skippedEntries;
     return;
   }
@@ -54,15 +85,16 @@ void DictionaryBuilder::add(std::string_view englishUtf8, std::string_view itali
   // What an authoritative source gives for a part is its whole answer.
   if (senses.authoritative != authoritative_) {
     if (!authoritative_) return;
-    senses.list.clear();
-    senses.byText.reset();
+    resetSenses(senses);
     senses.authoritative = true;
   }
+  // After the end of its line a sense can never be shown.
+  if (senses.ended() && Place{entry, part} >= senses.large->end) return;
   Sense* same = nullptr;
   senses.list.push_back({std::move(italian), entry, part});  // tried for a place
   const auto added = static_cast<std::uint32_t>(senses.list.size() - 1);
-  if (senses.byText) {
-    const auto [found, inserted] = senses.byText->insert(added);
+  if (TextIndex* byText = senses.byText()) {
+    const auto [found, inserted] = byText->insert(added);
     if (!inserted) same = &senses.list[*found];
   } else {
     const auto found =
@@ -78,10 +110,106 @@ void DictionaryBuilder::add(std::string_view englishUtf8, std::string_view itali
     senses.list.pop_back();
     return;
   }
-  if (!senses.byText && senses.list.size() > kLinearSearchLimit) {
-    senses.byText = std::make_unique<TextIndex>(0, TextHash{&senses.list}, TextEqual{&senses.list});
-    for (std::uint32_t i = 0; i < senses.list.size(); ++i) senses.byText->insert(i);
+  if (senses.byText() == nullptr && senses.list.size() > kLinearSearchLimit) senses.index();
+  senses.weight = static_cast<std::uint32_t>(
+      std::min<std::size_t>(senses.weight + senses.list.back().text.size() + kSenseOverhead,
+                            std::numeric_limits<std::uint32_t>::max()));
+  if (senses.weight >
+      (senses.large && senses.large->pruneAt != 0 ? senses.large->pruneAt : pruneWeight_)) {
+    prune(english, senses);
   }
+}
+
+template <class Visit>
+bool DictionaryBuilder::forEachAddition(std::size_t start, const std::vector<const Sense*>& ordered,
+                                        Visit&& visit) {
+  std::unordered_set<std::string> seen;
+  std::string added;
+  std::size_t length = start;
+  for (const Sense* sense : ordered) {
+    added.clear();
+    std::string_view rest = sense->text;
+    for (;;) {
+      const std::size_t comma = rest.find(", ");
+      const std::string_view item = trim(rest.substr(0, comma), kDictdBlanks);
+      // Compared in capitals, so that case makes no difference.
+      if (!item.empty() && seen.insert(upperCaseLetters(item)).second) {
+        if (!added.empty()) added += ", ";
+        added += item;
+      }
+      if (comma == std::string_view::npos) break;
+      rest.remove_prefix(comma + 2);
+    }
+    if (added.empty()) continue;
+    const std::size_t gap = length > start ? 2 : 0;
+    if (length + gap + added.size() > kMaxMergedLine) {
+      visit(*sense, std::string_view(added), true);
+      return true;
+    }
+    length += gap + added.size();
+    if (!visit(*sense, std::string_view(added), false)) return false;
+  }
+  return false;
+}
+
+namespace {
+
+// The senses of a list in the line's order.
+template <class Sense>
+std::vector<const Sense*> inLineOrder(const std::vector<Sense>& list) {
+  std::vector<const Sense*> ordered;
+  ordered.reserve(list.size());
+  for (const Sense& sense : list) ordered.push_back(&sense);
+  std::sort(ordered.begin(), ordered.end(), [](const Sense* a, const Sense* b) {
+    return std::tie(a->entry, a->part) < std::tie(b->entry, b->part);
+  });
+  return ordered;
+}
+
+}  // namespace
+
+void DictionaryBuilder::prune(const std::string& english, Senses& senses) {
+  // Each sense is kept as the items it adds: the senses that come before it later can only
+  // take more of them, so its part of the line stays what the whole sense would give. A sense
+  // that adds nothing never will.
+  if (!senses.large) senses.large = std::make_unique<Large>();
+  Large& pruned = *senses.large;
+  std::vector<Sense> kept;
+  const auto keep = [&](const Sense& sense, std::string_view added, bool last) {
+    if (!last) {
+      kept.push_back({std::string(added), sense.entry, sense.part});
+      return true;
+    }
+    pruned.ended = true;
+    if (!kept.empty()) {
+      pruned.end = {sense.entry, sense.part};  // it goes with those after it
+      return false;
+    }
+    // The line is cut within this sense, which stays.
+    const std::size_t itemEnd = added.size() > kLongestKeptSense
+                                    ? added.find(", ", kLongestKeptSense)
+                                    : std::string_view::npos;
+    kept.push_back({std::string(added.substr(0, itemEnd)), sense.entry, sense.part});
+    pruned.end = sense.part < std::numeric_limits<std::uint32_t>::max()
+                     ? Place{sense.entry, sense.part + 1}
+                     : Place{sense.entry + 1, 0};
+    return false;
+  };
+  forEachAddition(english.size() + kSeparator.size(), inLineOrder(senses.list), keep);
+  senses.list = std::move(kept);
+  pruned.byText.reset();
+  if (senses.list.size() > kLinearSearchLimit) senses.index();
+  std::size_t weight = 0;
+  for (const Sense& sense : senses.list) weight += sense.text.size() + kSenseOverhead;
+  senses.weight = static_cast<std::uint32_t>(
+      std::min<std::size_t>(weight, std::numeric_limits<std::uint32_t>::max()));
+  pruned.pruneAt = std::max(pruneWeight_, 2 * weight);
+}
+
+void DictionaryBuilder::Senses::index() {
+  if (!large) large = std::make_unique<Large>();
+  large->byText.emplace(0, TextHash{&list}, TextEqual{&list});
+  for (std::uint32_t i = 0; i < list.size(); ++i) large->byText->insert(i);
 }
 
 std::size_t DictionaryBuilder::TextHash::operator()(std::uint32_t i) const {
@@ -114,7 +242,7 @@ void DictionaryBuilder::addTranslations(std::string_view english,
 void DictionaryBuilder::applyCorrections(const std::vector<Correction>& corrections) {
   std::map<std::string, const Correction*> byEnglish;
   for (const Correction& correction : corrections) {
-    byEnglish[queryFromSelection(toWindows1252(correction.english))] = &correction;
+    byEnglish[correction.key] = &correction;
   }
   for (auto at = entries_.begin(); at != entries_.end();) {
     Senses& senses = at->second;
@@ -130,8 +258,7 @@ void DictionaryBuilder::applyCorrections(const std::vector<Correction>& correcti
     }
     if (found->second->kind == Correction::Kind::kReplace) {
       ++counts_.reviewedReplaced;
-      senses.list.clear();
-      senses.byText.reset();
+      resetSenses(senses);
       std::uint32_t part = 0;
       for (const std::string& sense : found->second->italian) {
         senses.list.push_back({std::string(trim(toWindows1252(sense), kDictdBlanks)), 0, part++});
@@ -145,44 +272,24 @@ void DictionaryBuilder::applyCorrections(const std::vector<Correction>& correcti
 
 void DictionaryBuilder::writeLine(const std::string& english, const Senses& senses,
                                   std::string& line) {
-  std::vector<const Sense*> ordered;
-  ordered.reserve(senses.list.size());
-  for (const Sense& sense : senses.list) ordered.push_back(&sense);
-  std::sort(ordered.begin(), ordered.end(), [](const Sense* a, const Sense* b) {
-    return std::tie(a->entry, a->part) < std::tie(b->entry, b->part);
-  });
   line = english;
   line += kSeparator;
   const std::size_t start = line.size();
-  std::unordered_set<std::string> seen;
-  std::string kept;
-  for (const Sense* sense : ordered) {
-    kept.clear();
-    std::string_view rest = sense->text;
-    for (;;) {
-      const std::size_t comma = rest.find(", ");
-      const std::string_view item = trim(rest.substr(0, comma), kDictdBlanks);
-      // Compared in capitals, so that case makes no difference.
-      if (!item.empty() && seen.insert(upperCaseLetters(item)).second) {
-        if (!kept.empty()) kept += ", ";
-        kept += item;
-      }
-      if (comma == std::string_view::npos) break;
-      rest.remove_prefix(comma + 2);
-    }
-    if (kept.empty()) continue;
-    const std::size_t gap = line.size() > start ? 2 : 0;
-    if (line.size() + gap + kept.size() > kMaxMergedLine) {
+  const auto append = [&](const Sense&, std::string_view added, bool last) {
+    if (last) {
       // The first sense is always kept, cut within it if it alone is longer.
       if (line.size() == start && start < kMaxMergedLine) {
-        line.append(kept, 0, kMaxMergedLine - start);
+        line.append(added.substr(0, kMaxMergedLine - start));
       }
-      cut_.push_back(utf8FromWindows1252(english));
-      break;
+      return false;
     }
-    if (gap > 0) line += "; ";
-    line += kept;
-  }
+    if (line.size() > start) line += "; ";
+    line += added;
+    return true;
+  };
+  const bool stopped = forEachAddition(start, inLineOrder(senses.list), append);
+  // Pruning may have left out already the senses that would not fit.
+  if (stopped || senses.ended()) cut_.push_back(utf8FromWindows1252(english));
   line += "\r\n";
 }
 

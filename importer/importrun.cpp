@@ -30,16 +30,21 @@ ImportReport runImport(const ImportOptions& options, const std::function<void()>
       }
     });
   }
+  const HeadwordKey keyOf = [&](std::string_view english) { return builder.keyOf(english); };
   for (const std::string& supplement : options.supplements) {
     builder.beginSource(true);
     readSupplement(supplement, [&](const SupplementEntry& entry) {
       ++report.entriesRead;
+      // A line for no headword would be left out without a word.
+      if (keyOf(entry.english).empty()) {
+        throw ImportError("'" + entry.english + "' names no headword");
+      }
       builder.addTranslations(entry.english, entry.italian, entry.line);
     });
   }
   if (!options.corrections.empty()) {
     std::vector<Correction> corrections;
-    readCorrections(options.corrections,
+    readCorrections(options.corrections, keyOf,
                     [&](const Correction& correction) { corrections.push_back(correction); });
     builder.applyCorrections(corrections);
     report.corrected = true;

@@ -2,7 +2,7 @@
 #include "importer/supplement.h"
 
 #include <cstdio>
-#include <set>
+#include <map>
 
 #include "format/entryformat.h"
 #include "importer/dictdreader.h"
@@ -112,11 +112,12 @@ void readSupplement(const std::string& path,
   });
 }
 
-void readCorrections(const std::string& path,
+void readCorrections(const std::string& path, const HeadwordKey& keyOf,
                      const std::function<void(const Correction&)>& onCorrection) {
   Correction correction;
   SupplementEntry entry;
-  std::set<std::string> named;
+  // The line that named each headword first.
+  std::map<std::string, std::size_t> named;
   forEachTextLine(path, [&](std::string_view line, std::size_t number) {
     correction.italian.clear();
     if (line.substr(0, 2) == "= " || line.substr(0, 2) == "- ") {
@@ -130,6 +131,11 @@ void readCorrections(const std::string& path,
       }
       english = trim(english.substr(0, reason), kBlanks);
       if (english.empty()) throw ImportError("empty English part");
+      // "= CAT == gatto" would name the headword "CAT == GATTO", which no line has.
+      if (english.find(kSeparator) != std::string_view::npos) {
+        throw ImportError(std::string(drop ? "a dropped" : "a kept") +
+                          " line names its headword alone, without \" == \"");
+      }
       correction.kind = drop ? Correction::Kind::kDrop : Correction::Kind::kKeep;
       correction.english = english;
     } else {
@@ -138,8 +144,13 @@ void readCorrections(const std::string& path,
       correction.english = std::move(entry.english);
       correction.italian = std::move(entry.italian);
     }
-    if (!named.insert(correction.english).second) {
-      throw ImportError(correction.english + " is named twice");
+    correction.key = keyOf(correction.english);
+    if (correction.key.empty()) {
+      throw ImportError("'" + correction.english + "' names no headword");
+    }
+    if (const auto [first, fresh] = named.emplace(correction.key, number); !fresh) {
+      throw ImportError(utf8FromWindows1252(correction.key) + " is named twice (first on line " +
+                        std::to_string(first->second) + ")");
     }
     correction.line = number;
     onCorrection(correction);

@@ -38,14 +38,22 @@ struct Correction {
   };
   Kind kind = Kind::kKeep;
   std::string english;               // UTF-8
+  std::string key;                   // the headword it names, as the dictionary keys it
   std::vector<std::string> italian;  // UTF-8, the senses of a replacing line
   std::size_t line = 0;              // from 1
 };
 
+// Turns an English part (UTF-8) into the headword it names, as the dictionary keys it; empty
+// when it names none.
+using HeadwordKey = std::function<std::string(std::string_view englishUtf8)>;
+
 // Reads a file of corrections and calls onCorrection for each, in the order of the file. A line
 // is "= ENGLISH", "- ENGLISH # reason" (the reason is required), a supplement's line, blank or
-// a comment. Throws ImportError as readSupplement does, and for a headword named twice.
-void readCorrections(const std::string& path,
+// a comment. Headwords are compared by keyOf, as the dictionary keys them: "= cat" and
+// "- CAT. # ..." name one. Throws ImportError as readSupplement does, for a line that names no
+// headword, a kept or dropped line holding " == " (it names a headword alone), and a headword
+// named twice, saying on which line it was named first.
+void readCorrections(const std::string& path, const HeadwordKey& keyOf,
                      const std::function<void(const Correction&)>& onCorrection);
 
 }  // namespace zefirano::import

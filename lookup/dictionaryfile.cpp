@@ -36,6 +36,12 @@ std::size_t DictionaryFile::read(char* data, std::size_t size) {
   return static_cast<std::size_t>(n);
 }
 
+std::size_t DictionaryFile::currentSize() const {
+  struct stat st {};
+  if (::fstat(fd_.get(), &st) != 0) throw IoError::fromHostError(errno, path_);
+  return static_cast<std::size_t>(st.st_size);
+}
+
 void DictionaryFile::close() {
   if (fd_.close() != 0 && errno != EINTR) throw IoError::fromHostError(errno, path_);
 }

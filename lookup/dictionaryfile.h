@@ -30,6 +30,9 @@ class DictionaryFile {
   // The size the file had when it was opened.
   std::size_t size() const { return size_; }
 
+  // The size the file has now.
+  std::size_t currentSize() const;
+
   const std::string& path() const { return path_; }
   int descriptor() const { return fd_.get(); }
 

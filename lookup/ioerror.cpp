@@ -39,6 +39,7 @@ int hostErrorOf(IoError::Kind kind) {
     case IoError::Kind::kLineTooLong:
       return EOVERFLOW;
     case IoError::Kind::kFileTruncated:
+    case IoError::Kind::kFileChanged:
       return EIO;
     default:
       return 0;
@@ -60,6 +61,8 @@ const char* IoError::reason() const {
       return "line too long";
     case Kind::kFileTruncated:
       return "file truncated while it was read";
+    case Kind::kFileChanged:
+      return "file changed while it was read";
     default:
       return what();
   }

@@ -25,8 +25,11 @@ class IoError : public std::runtime_error {
     // A line longer than the reader takes: "I/O error 75" (EOVERFLOW, which getline gives for
     // a line that does not fit).
     kLineTooLong,
-    // The file became shorter while it was mapped: "I/O error 5" (EIO, as a failed read).
+    // The file became shorter while it was read: "I/O error 5" (EIO, as a failed read).
     kFileTruncated,
+    // The file grew while it was read, so that its last line may be one still being written:
+    // "I/O error 5" too.
+    kFileChanged,
   };
 
   // Makes the error of a kind other than host, about path.

@@ -43,7 +43,6 @@ bool LineReader::readMore() {
   if (unread == buffer_.size()) {
     // A line longer than the buffer: growing the buffer would hold the line two or three times
     // over while it is copied. It is mapped instead, from its start, and so is the rest.
-    fileSize_ = std::max(fileSize_, dataOffset_ + end_);
     mapped_ = true;
     return mapMore();
   }
@@ -55,11 +54,24 @@ bool LineReader::readMore() {
   }
   const std::size_t n = file_.read(buffer_.data() + end_, buffer_.size() - end_);
   if (n == 0) {
+    // The file ended before the size it had when it was opened: the bytes after were cut off
+    // meanwhile, and the last line read may be the start of a longer one.
+    if (dataOffset_ + end_ < fileSize_) throw IoError(IoError::Kind::kFileTruncated, file_.path());
     endOfData_ = true;
     return false;
   }
   end_ += n;
+  // The file holds more than when it was opened: someone is writing it, maybe the very line
+  // at hand. Every byte read stays within the size at the start, so that a line longer than the
+  // buffer is mapped whole.
+  if (dataOffset_ + end_ > fileSize_) throw IoError(IoError::Kind::kFileChanged, file_.path());
   return true;
+}
+
+void LineReader::checkSizeAtEnd() const {
+  const std::size_t now = file_.currentSize();
+  if (now < fileSize_) throw IoError(IoError::Kind::kFileTruncated, file_.path());
+  if (now > fileSize_) throw IoError(IoError::Kind::kFileChanged, file_.path());
 }
 
 bool LineReader::mapMore() {
@@ -67,6 +79,8 @@ bool LineReader::mapMore() {
   finish();
   const std::uint64_t start = dataOffset_ + begin_;  // the first byte not taken
   if (dataOffset_ + end_ >= fileSize_) {
+    // The size the reading went by must still be the file's: the last line may lack its end.
+    checkSizeAtEnd();
     endOfData_ = true;
     return false;
   }
@@ -90,9 +104,18 @@ bool LineReader::mapMore() {
   return true;
 }
 
-void LineReader::finish() const {
+void LineReader::checkFault() const {
   // The thread's fault flag belongs to the live mapping, which is this reader's.
   if (mapping_.data() != nullptr && FileMapping::faulted()) {
+    throw IoError(IoError::Kind::kFileTruncated, file_.path());
+  }
+}
+
+void LineReader::finish() const {
+  checkFault();
+  // A file cut inside the last page of a window leaves that page mapped, zeros past the new
+  // end, with no fault: every byte taken must still lie within the file.
+  if (mapping_.data() != nullptr && file_.currentSize() < dataOffset_ + begin_) {
     throw IoError(IoError::Kind::kFileTruncated, file_.path());
   }
 }
@@ -121,7 +144,7 @@ std::string_view LineReader::readLine() {
       if (stop - begin_ > maxLineLength_) refuseLongLine();
       const std::string_view raw(data_ + begin_, stop - begin_);
       begin_ = stop + 1;
-      finish();
+      checkFault();
       return dropCarriageReturns(raw, line_);
     }
     searched = end_ - begin_;
@@ -129,7 +152,7 @@ std::string_view LineReader::readLine() {
     if (!more()) {
       const std::string_view raw(data_ + begin_, end_ - begin_);
       begin_ = end_;
-      finish();
+      checkFault();
       return dropCarriageReturns(raw, line_);
     }
   }

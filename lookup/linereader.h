@@ -99,6 +99,11 @@ class LineReader {
   // place of the lost bytes, and must not be used).
   void finish() const;
 
+  // The other changes of a file while it is read are found where the reading meets them: the
+  // reading ends with IoError fileTruncated when the file ends before the size it had when it
+  // was opened, fileChanged when it holds more; the line at hand is then never given out as a
+  // whole line.
+
  private:
   // Brings in more bytes after those not yet taken; returns false at the end of the file.
   bool more();
@@ -107,6 +112,13 @@ class LineReader {
 
   // Throws lineTooLong.
   [[noreturn]] void refuseLongLine() const;
+
+  // Throws fileTruncated when a page of the live mapping was lost.
+  void checkFault() const;
+
+  // At the end of the bytes the reading goes by: throws fileTruncated or fileChanged when the
+  // file's size is no longer the one it had.
+  void checkSizeAtEnd() const;
 
   // Takes the whole lines at hand, Ctrl-Z bytes and all.
   std::string_view takeRawLines();

@@ -2,6 +2,7 @@
 // What a lookup writes to: the result lines and the progress.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,13 @@ class ResultLines {
 
   // Appends one line.
   virtual void add(std::string_view line) = 0;
+
+  // The longest line the list shows whole, in bytes; of a longer line the sweep hands it only
+  // that many first bytes, through addCut.
+  virtual std::size_t keptLineLength() const { return std::string_view::npos; }
+
+  // Appends a line of length bytes of which start holds the first keptLineLength().
+  virtual void addCut(std::string_view start, std::size_t /*length*/) { add(start); }
 
   // Returns the number of lines, as the list counts them (a window may count wrapped lines).
   virtual int count() const = 0;

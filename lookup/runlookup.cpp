@@ -209,27 +209,81 @@ void runBaseFormPhase(std::string_view query, const BaseFormList& list,
 // when a file begins, and every line appended counts once or more.
 constexpr std::size_t kMostMatchesPerFile = kLineCap + 1;
 
+// The result line of an entry, as far as the list keeps it: its first `kept` bytes.
+void joinKept(std::string_view english, std::string_view italian, std::size_t kept,
+              std::string& line) {
+  line.clear();
+  line.append(english.substr(0, kept));
+  if (line.size() < kept) line.append(kSeparator.substr(0, kept - line.size()));
+  if (line.size() < kept) line.append(italian.substr(0, kept - line.size()));
+}
+
+// A result line as gathered: cut to what the list keeps, and its whole length.
+struct GatheredLine {
+  std::string text;
+  std::size_t length = 0;
+};
+
+// Appends a gathered or read result line to lines, cut when it was.
+void addLine(ResultLines& lines, std::string_view text, std::size_t length) {
+  if (text.size() < length) {
+    lines.addCut(text, length);
+  } else {
+    lines.add(text);
+  }
+}
+
 // What the reading of one file of the sweep gathered.
 struct FileMatches {
-  std::vector<std::string> lines;  // result lines, in the file's order
-  bool firstLineMatches = false;   // lines.front() comes from the file's first line
+  std::vector<GatheredLine> lines;  // result lines, in the file's order
+  std::size_t bytes = 0;            // the bytes of their texts
+  bool firstLineMatches = false;    // lines.front() comes from the file's first line
+  // The matches would take more than the workers may hold: nothing is kept, and the file is
+  // read again when its turn comes.
+  bool readInTurn = false;
   // The error that ended the reading, by where it stands: before any line of the file (the
-  // open, the first line, a file cut short while mapped: none of its lines can be trusted);
-  // after the lines gathered, which counts only when the cap has not ended the reading before
-  // it; at the close, which counts always.
+  // open, the first line, a file cut short or changed while read: none of its lines can be
+  // trusted); after the lines gathered, which counts only when the cap has not ended the
+  // reading before it; at the close, which counts always.
   std::exception_ptr errorBefore;
   std::exception_ptr errorAfter;
   std::exception_ptr errorAtClose;
 };
 
-// Reads the file at path for the sweep, gathering its matches; never throws. Runs on a worker.
+// What the workers of a sweep share about the lines they hold.
+struct HeldLines {
+  std::size_t kept;                   // the longest line the list keeps
+  std::size_t limit;                  // the most bytes the workers may hold
+  std::atomic<std::size_t> bytes{0};  // the bytes they hold
+};
+
+// Reads the file at path for the sweep, gathering its matches, each cut to held.kept bytes,
+// while the bytes all workers hold stay within held.limit; never throws. Runs on a worker.
 void gatherMatches(std::string_view query, const ScanFilter& filter, const std::string& path,
-                   const ReadOptions& reading, std::vector<char>& buffer, FileMatches& matches) {
-  // Returns true once the file has given all that the cap can take.
+                   const ReadOptions& reading, HeldLines& held, std::vector<char>& buffer,
+                   FileMatches& matches) {
+  const auto dropAll = [&] {
+    held.bytes -= matches.bytes;
+    matches.lines.clear();
+    matches.bytes = 0;
+  };
+  // Returns true once the file has given all that the cap can take, or more than may be held.
   auto examine = [&](std::string_view line) {
     const std::string_view english = TextBefore(line, kSeparator);
     if (CountOccurrences(english, query) > 0) {
-      matches.lines.push_back(joinEntry(english, TextAfter(line, kSeparator)));
+      const std::string_view italian = TextAfter(line, kSeparator);
+      const std::size_t length = english.size() + kSeparator.size() + italian.size();
+      const std::size_t size = std::min(length, held.kept);
+      if (held.bytes.fetch_add(size) + size > held.limit) {
+        held.bytes -= size;
+        dropAll();
+        matches.readInTurn = true;
+        return true;
+      }
+      GatheredLine& gathered = matches.lines.emplace_back();
+      gathered.length = length;
+      matches.bytes += size;
+      joinKept(english, italian, size, gathered.text);
     }
     return matches.lines.size() >= kMostMatchesPerFile;
   };
@@ -244,20 +298,25 @@ void gatherMatches(std::string_view query, const ScanFilter& filter, const std::
   try {
     LineReader reader(*file, buffer, reading);
     // The first line apart: once the list is full, it is the only line of the file that counts.
-    examine(reader.readLine());
-    matches.firstLineMatches = !matches.lines.empty();
+    if (!examine(reader.readLine())) {
+      matches.firstLineMatches = !matches.lines.empty();
+      firstLineRead = true;
+      scanLines(reader, filter, examine);
+    }
     firstLineRead = true;
-    scanLines(reader, filter, examine);
     reader.finish();
   } catch (const IoError& error) {
-    if (!firstLineRead || error.kind() == IoError::Kind::kFileTruncated) {
-      matches.lines.clear();
+    if (!firstLineRead || error.kind() == IoError::Kind::kFileTruncated ||
+        error.kind() == IoError::Kind::kFileChanged) {
+      dropAll();
+      matches.readInTurn = false;
       matches.errorBefore = std::current_exception();
     } else {
       matches.errorAfter = std::current_exception();
     }
   } catch (...) {
-    matches.lines.clear();
+    dropAll();
+    matches.readInTurn = false;
     matches.errorBefore = std::current_exception();
   }
   try {
@@ -267,17 +326,47 @@ void gatherMatches(std::string_view query, const ScanFilter& filter, const std::
   }
 }
 
+// Reads the file at path for the sweep in its turn, appending each match as it comes, cut to
+// what the list keeps, with the cap tested after each line: with the list already full only
+// the first line is examined. Each line is checked against a change of the file before it is
+// appended; a file found cut short or changed keeps the lines appended before.
+void appendMatchesInTurn(std::string_view query, const ScanFilter& filter, const std::string& path,
+                         const ReadOptions& reading, std::vector<char>& buffer,
+                         ResultLines& lines) {
+  DictionaryFile file(path);
+  LineReader reader(file, buffer, reading);
+  const std::size_t kept = lines.keptLineLength();
+  std::string text;
+  auto examine = [&](std::string_view line) {
+    const std::string_view english = TextBefore(line, kSeparator);
+    if (CountOccurrences(english, query) > 0) {
+      const std::string_view italian = TextAfter(line, kSeparator);
+      const std::size_t length = english.size() + kSeparator.size() + italian.size();
+      joinKept(english, italian, std::min(length, kept), text);
+      reader.finish();  // the bytes copied were the file's
+      addLine(lines, text, length);
+    }
+    return lines.count() > kLineCap;
+  };
+  const bool full = lines.count() > kLineCap;
+  if (!examine(reader.readLine()) && !full) scanLines(reader, filter, examine);
+  reader.finish();
+  file.close();
+}
+
 // Appends what a file of the sweep gathered as if the file were read now, line after line: the
 // cap is tested after each line, so with the list already full only the first line of the file
 // is examined, and appended when it matches. Raises the file's error where the reading meets it.
 void appendMatches(const FileMatches& matches, ResultLines& lines) {
   if (matches.errorBefore) std::rethrow_exception(matches.errorBefore);
   if (lines.count() > kLineCap) {
-    if (matches.firstLineMatches) lines.add(matches.lines.front());
+    if (matches.firstLineMatches) {
+      addLine(lines, matches.lines.front().text, matches.lines.front().length);
+    }
   } else {
     bool capped = false;
-    for (const std::string& line : matches.lines) {
-      lines.add(line);
+    for (const GatheredLine& line : matches.lines) {
+      addLine(lines, line.text, line.length);
       if (lines.count() > kLineCap) {
         capped = true;
         break;
@@ -306,9 +395,15 @@ void runSweep(std::string_view query, const DictionaryFolder& folder, const Look
   std::array<std::string, kFiles> paths;
   for (std::size_t i = 0; i < kFiles; ++i) paths[i] = folder.filePath(kSweepInitials[i]);
   std::array<FileMatches, kFiles> matches;
+  HeldLines held{lines.keptLineLength(), options.sweepHeldBytes};
   auto begin = [&](std::size_t i) {
     progress.setPosition(progress.position() + 1);
-    appendMatches(matches[i], lines);
+    if (matches[i].readInTurn) {
+      appendMatchesInTurn(query, filter, paths[i], options.sweepReading, buffer, lines);
+    } else {
+      appendMatches(matches[i], lines);
+    }
+    held.bytes -= matches[i].bytes;
     matches[i] = FileMatches();  // its lines are no longer needed
   };
 
@@ -333,7 +428,7 @@ void runSweep(std::string_view query, const DictionaryFolder& folder, const Look
         // Left empty: the reader sizes it, and its failure is that of the file at hand.
       }
       for (std::size_t i; !stop && (i = next++) < kFiles;) {
-        gatherMatches(query, filter, paths[i], options.sweepReading, ownBuffer, matches[i]);
+        gatherMatches(query, filter, paths[i], options.sweepReading, held, ownBuffer, matches[i]);
         gathered[i].store(true, std::memory_order_release);
         gathered[i].notify_one();
       }
@@ -346,7 +441,7 @@ void runSweep(std::string_view query, const DictionaryFolder& folder, const Look
   }
   if (workers.empty()) {
     for (std::size_t i = 0; i < kFiles; ++i) {
-      gatherMatches(query, filter, paths[i], options.sweepReading, buffer, matches[i]);
+      gatherMatches(query, filter, paths[i], options.sweepReading, held, buffer, matches[i]);
       begin(i);
     }
   } else {
@@ -402,6 +497,7 @@ void forEachHeadword(const DictionaryFolder& folder, unsigned char initial,
   LineReader reader(*file, buffer);
   scanLines(reader, ScanFilter::everyLine(),
             [&](std::string_view line) { return visit(headwordSplit(line).first); });
+  reader.finish();
   file->close();
 }
 

@@ -55,6 +55,11 @@ struct LookupOptions {
   std::size_t bufferSize = LineReader::kDefaultBufferSize;
   // How many files the sweep reads at once; 0 for as many as the processor has cores.
   unsigned sweepThreads = 0;
+  // The bytes of result lines that the sweep's workers may hold at once, all files together,
+  // each line cut to what the list keeps (ResultLines::keptLineLength). A file whose matches
+  // would take more is read again in its turn, its lines appended as they come: the memory
+  // stays that of the lines at hand, however long they are and however many match.
+  std::size_t sweepHeldBytes = std::size_t{8} << 20;
 };
 
 // Looks query up in folder: empties lines, appends the first entry whose English part equals
@@ -63,11 +68,13 @@ struct LookupOptions {
 // appended before stays.
 //
 // The sweep reads its files on worker threads, several at once, each worker gathering the
-// matches of one file at a time (no more than the line cap can take). The calling thread alone
-// touches lines and progress: it takes the files' matches in the order of the list, advancing
-// the progress and applying the line cap as it appends them, and raises the error of the first
-// file in the list that failed. A later file may have been read by then, but nothing of it is
-// shown.
+// matches of one file at a time (no more than the line cap can take, and within
+// options.sweepHeldBytes). The calling thread alone touches lines and progress: it takes the
+// files' matches in the order of the list, advancing the progress and applying the line cap as
+// it appends them, and raises the error of the first file in the list that failed. A later
+// file may have been read by then, but nothing of it is shown. A file whose matches were too
+// large to hold is read again by the calling thread in its turn; if it is then found cut short
+// or changed, the lines it gave before stay.
 //
 // With options.baseForms and a baseFormList, the query's entry and those of its bases come as
 // that list says (the first entry equal to each, as stored). The query and the bases of its

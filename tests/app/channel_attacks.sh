@@ -3,7 +3,9 @@
 # The real program's channel, offscreen, against what a careless or hostile local user does:
 # things another user leaves where the socket used to go and where its private folder goes,
 # racing launchers, a settings file that is a FIFO. Each case ends with the window answering
-# --lookup, or saying on standard error why it cannot. The other users are run with setpriv.
+# --lookup, or saying on standard error why it cannot. The other users are run with setpriv, on
+# copies of the programs and the dictionary in a folder they can enter: the checkout may lie in
+# one they cannot (a home folder of mode 0700, root's home).
 # Usage: channel_attacks.sh BIN_FOLDER SAMPLE_DICTIONARY
 set -uo pipefail
 if [ "$(id -u)" != 0 ]; then
@@ -11,7 +13,7 @@ if [ "$(id -u)" != 0 ]; then
   exit 77
 fi
 
-BIN="$1"
+BUILT="$1"
 SAMPLE="$2"
 VICTIM=61234
 ATTACKER=61235
@@ -34,6 +36,13 @@ mkdir -p "$WORK/home"
 chown "$VICTIM:$VICTIM" "$WORK/home"
 cp -r "$SAMPLE" "$WORK/dizionari"
 chmod -R a+rX "$WORK/dizionari"
+# The launcher starts the window program beside it; a window opened without -d reads the
+# dictionary beside it.
+BIN="$WORK/bin"
+mkdir -m 755 "$BIN"
+cp "$BUILT/zefirano" "$BUILT/zefirano-window" "$BIN/"
+chmod 755 "$BIN/zefirano" "$BIN/zefirano-window"
+ln -s ../dizionari "$BIN/dizionari"
 
 session() {  # session UID: the environment and the user change that run a command as UID
   SESSION=(env -i PATH="$PATH" HOME="$WORK/home" TMPDIR="$TMP" DISPLAY=:77
@@ -51,6 +60,12 @@ as_bg() {
   shift
   exec "${SESSION[@]}" "$@"
 }
+# Every folder above $WORK must let other users through: a TMPDIR of one's own does not.
+if ! as $VICTIM test -x "$BIN/zefirano-window" -a -r "$WORK/dizionari/ei_C.txt"; then
+  echo "skipped: user $VICTIM cannot reach $WORK; set TMPDIR to a folder other users can enter"
+  exit 77
+fi
+
 OLD_PATH="$TMP/zefirano-$VICTIM-x%3A77-w"  # where the socket once lay, straight in /tmp
 OWN="$TMP/zefirano-$VICTIM"                 # the victim's private folder
 

@@ -3,6 +3,7 @@
 // under the offscreen platform.
 #include "app/desktoplookup.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -89,11 +90,12 @@ std::future<std::vector<zefirano::SendOutcome>> sendAll(const QString& path,
 }
 
 template <class T>
-T waitFor(std::future<T>& future) {
+T waitFor(std::future<T>& future, int timeoutMs = 10000) {
   // The channel answers from this thread's event loop.
   const bool ready = QTest::qWaitFor(
-      [&] { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000);
-  if (!ready) qFatal("no answer within 10 s");
+      [&] { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+      timeoutMs);
+  if (!ready) qFatal("no answer within %d ms", timeoutMs);
   return future.get();
 }
 
@@ -404,6 +406,60 @@ class DesktopLookupTest : public QObject {
     auto last = sendAll(path_, {{RequestKind::kLookUp, "dog"}});
     QCOMPARE(waitFor(last).at(0), zefirano::SendOutcome::kTaken);
     QTRY_VERIFY(!received_.empty() && received_.back().text == "dog");
+  }
+
+  // Clients that send many requests and never read their answers hold no slot past the time
+  // limit: the window closes them, and a call after is taken, not told the window is busy.
+  void clientsThatNeverReadAreClosedAtTheTimeLimit() {
+    zefirano::InstanceChannel channel(recorder());
+    QVERIFY(channel.listen(path_));
+    std::string frames;
+    for (int i = 0; i < 400; ++i) frames += zefirano::encodeRequest({RequestKind::kLookUp, "cat"});
+    std::vector<std::future<bool>> clients;
+    for (std::size_t i = 0; i < zefirano::InstanceChannel::kMaxConnections; ++i) {
+      // Each sends, reads nothing, and waits for the window to close the connection.
+      clients.push_back(std::async(std::launch::async, [this, frames] {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path_.toUtf8().constData(), sizeof address.sun_path - 1);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return false;
+        (void)::send(fd, frames.data(), frames.size(), MSG_NOSIGNAL);
+        pollfd closed{fd, POLLRDHUP, 0};
+        const bool ended =
+            ::poll(&closed, 1, 3 * zefirano::InstanceChannel::kConnectionTimeoutMs) == 1;
+        ::close(fd);
+        return ended;
+      }));
+    }
+    for (auto& client : clients) QVERIFY2(waitFor(client, 20000), "still open after the limit");
+    auto last = sendAll(path_, {{RequestKind::kLookUp, "dog"}});
+    QCOMPARE(waitFor(last).at(0), zefirano::SendOutcome::kTaken);
+  }
+
+  // A call that gave up waiting withdraws its request and says so: the window, busy until
+  // then, drops the request when it comes to it.
+  void aCallThatGaveUpIsNeverShown() {
+    zefirano::InstanceChannel channel(recorder());
+    QVERIFY(channel.listen(path_));
+    auto call = std::async(std::launch::async, [this] {
+      return zefirano::sendRequest(path_.toStdString(), {RequestKind::kLookUp, "cat"}, 300);
+    });
+    // The window holds its event loop, as a long lookup does.
+    QCOMPARE(call.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    QCOMPARE(call.get(), zefirano::SendOutcome::kWithdrawn);
+    QTest::qWait(500);
+    QVERIFY(received_.empty());
+    const zefirano::HandOver report =
+        zefirano::handOverReport(zefirano::SendOutcome::kWithdrawn, "/run/x");
+    QCOMPARE(report.exitStatus.value_or(-1), 1);
+    QCOMPARE(report.message,
+             std::string("the open window at /run/x did not answer within 10 s; the lookup was "
+                         "withdrawn"));
+    // The channel goes on.
+    auto next = sendAll(path_, {{RequestKind::kLookUp, "dog"}});
+    QCOMPARE(waitFor(next).at(0), zefirano::SendOutcome::kTaken);
+    QTRY_COMPARE(received_.size(), std::size_t{1});
   }
 
   void requestsWaitWhileABoxIsOpenAndTooManyAreRefused() {

@@ -1130,6 +1130,47 @@ class MainWindowTest : public QObject {
     }
   }
 
+  // F5 on a long selection speaks it a sentence at a time: F5 again, Escape and closing the
+  // window each stop it at once. (The tests play on ALSA's null device, which takes the samples
+  // as fast as they come: a long text would keep the synthesis busy for minutes.)
+  void pronunciationStopsWhenAsked_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("F5 again") << "F5";
+    QTest::newRow("Escape") << "Escape";
+    QTest::newRow("closing the window") << "close";
+  }
+
+  void pronunciationStopsWhenAsked() {
+    QFETCH(QString, how);
+    QSignalSpy ended(form_, &MainWindow::speechEnded);
+    QString text;
+    while (text.size() < 200'000) text += "The umbrella is in the hall. ";
+    named<TextPane>("Memo2")->setPlainText(text);
+    named<TextPane>("Memo2")->selectAll();
+    ModalBox box;
+    box.closeWhenShown();
+    QTest::keyClick(named<TextPane>("Memo2"), Qt::Key_F5);
+    QTest::qWait(300);
+    QVERIFY(form_->isSpeaking());
+    QElapsedTimer took;
+    took.start();
+    if (how == "close") {
+      form_->close();
+      delete form_;
+      form_ = nullptr;
+      QVERIFY2(took.elapsed() < 3000, "closing waited for the pronunciation");
+      return;
+    }
+    QTest::keyClick(named<TextPane>("Memo2"), how == "F5" ? Qt::Key_F5 : Qt::Key_Escape);
+    QVERIFY(ended.wait(3000));
+    QCOMPARE(ended.first().first().toString(), QString());
+    QVERIFY(!form_->isSpeaking());
+    QVERIFY(!box.seen);
+    // Escape is the pronunciation's only while it lasts.
+    QTest::keyClick(named<TextPane>("Memo2"), Qt::Key_Escape);
+    QVERIFY(!form_->isSpeaking());
+  }
+
  private:
   // Shows a new window at its stored size, as at the start of a run.
   void start() {
@@ -1164,6 +1205,13 @@ int main(int argc, char** argv) {
   QTemporaryDir configHome;
   if (!configHome.isValid()) return 1;
   qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
+  // The pronunciation plays on ALSA's null device: these machines have no sound card.
+  QTemporaryDir home;
+  if (!home.isValid()) return 1;
+  QFile alsa(home.filePath(".asoundrc"));
+  if (!alsa.open(QIODevice::WriteOnly) || alsa.write("pcm.!default { type null }\n") < 0) return 1;
+  alsa.close();
+  qputenv("HOME", QFile::encodeName(home.path()));
   zefirano::ZefiranoApplication application(argc, argv);
   MainWindowTest test;
   return QTest::qExec(&test, argc, argv);

@@ -59,8 +59,8 @@ TEST(ChannelClaim, TheSocketOfAWindowThatCrashedIsReplaced) {
   ::close(fd);
   ChannelClaim claim(path);
   EXPECT_TRUE(claim.isListening()) << claim.problem();
-  EXPECT_EQ(sendRequest(path, {RequestKind::kLookUp, "cat"}, 200), SendOutcome::kFailed)
-      << "nobody accepts, yet the socket listens";
+  // Nobody accepts, yet the socket listens: the call waits, and then withdraws.
+  EXPECT_EQ(sendRequest(path, {RequestKind::kLookUp, "cat"}, 200), SendOutcome::kWithdrawn);
 }
 
 TEST(ChannelClaim, ASocketThatCannotBeMadeIsToldWithItsPath) {

@@ -302,8 +302,9 @@ TEST(SendRequest, AWindowThatNeverAnswersIsGivenUpOnInTime) {
   FakeWindow hung(folder.path() + "/s");
   hung.listenOnly();  // connections wait in the backlog, and nobody reads them
   const auto start = std::chrono::steady_clock::now();
+  // Withdrawn: a window that comes to it later finds the caller gone and drops it.
   EXPECT_EQ(sendRequest(folder.path() + "/s", {RequestKind::kLookUp, "cat"}, 300),
-            SendOutcome::kFailed);
+            SendOutcome::kWithdrawn);
   const auto waited = std::chrono::steady_clock::now() - start;
   EXPECT_GE(waited, std::chrono::milliseconds(250));
   EXPECT_LT(waited, std::chrono::seconds(5));

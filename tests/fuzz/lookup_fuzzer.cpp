@@ -71,6 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReadOptions reading;
   reading.windowSize = 1;  // one page
   options.sweepThreads = (data[1] & 2) != 0 ? 2 : 1;
+  // Now and then the workers may hold so few bytes of matches that files are read in turn.
+  if (data[0] % 5 == 0) options.sweepHeldBytes = data[0] % 64u;
   // Half the inputs have a longest line that their lines can pass: 0 to 189 bytes.
   if (data[1] < 128) reading.maxLineLength = (data[1] >> 2) * 6u;
   options.setReading(reading);
@@ -111,8 +113,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     progress.outcome.sweepEnded = list.hasSweepEnded();
     if (!(progress.outcome == expected)) {
       std::fprintf(stderr,
-                   "difference for query %s, sweep %d, buffer %zu, ways %d, longest line %zu\n",
-                   query.c_str(), sweep ? 1 : 0, bufferSize, data[1] & 15, reading.maxLineLength);
+                   "difference for query %s, sweep %d, buffer %zu, ways %d, longest line %zu, "
+                   "held %zu\n",
+                   query.c_str(), sweep ? 1 : 0, bufferSize, data[1] & 15, reading.maxLineLength,
+                   options.sweepHeldBytes);
       std::abort();
     }
   }

@@ -7,8 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "importer/importerror.h"
 #include "lookup/dictionaryfolder.h"
@@ -98,6 +101,74 @@ TEST_F(Builder, AMergedLineIsCutAtASenseWithinItsLimit) {
   EXPECT_EQ(readFile(folder + "/ei_S.txt"), "SHORT == breve\r\n");
 }
 
+// Pruning the senses that a line can never show changes no line: builders that prune after
+// every few senses, at the default weight and never, given the same senses in the same order,
+// write the same files and name the same cut headwords. The senses come in any order of their
+// places, share items in other cases and spellings, and are long enough for lines to be cut,
+// within a sense too.
+TEST(BuilderPruning, WritesWhatAllTheSensesWouldGive) {
+  std::mt19937 random(20261217);
+  const auto pick = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  struct Added {
+    std::string english;
+    std::vector<std::string> senses;
+    std::size_t line;
+    int source;  // a new source begins before it when it differs from the last
+  };
+  // Each line of a source comes once, in any order.
+  std::vector<std::size_t> lines(30000);
+  for (std::size_t i = 0; i < lines.size(); ++i) lines[i] = i + 1;
+  std::shuffle(lines.begin(), lines.end(), random);
+  std::vector<Added> added;
+  int source = 0;
+  for (std::size_t line : lines) {
+    if (pick(0, 3000) == 0) ++source;
+    Added one{pick(0, 2) == 0 ? "word" : (pick(0, 1) == 0 ? "other" : "third"), {}, line, source};
+    for (int n = pick(1, 3); n > 0; --n) {
+      std::string sense;
+      for (int items = pick(1, 4); items > 0; --items) {
+        if (!sense.empty()) sense += pick(0, 9) == 0 ? ",  " : ", ";
+        const int word = pick(0, 9000);
+        sense += (pick(0, 1) == 0 ? "Parola" : "parola") + std::to_string(word);
+        if (pick(0, 500) == 0)
+          sense += ", " + std::string(static_cast<std::size_t>(pick(1, 200'000)), 'z');
+      }
+      one.senses.push_back(sense);
+    }
+    added.push_back(std::move(one));
+  }
+  const auto build = [&](std::size_t pruneWeight, TempFolder& temp) {
+    DictionaryBuilder builder(pruneWeight);
+    int current = -1;
+    for (const Added& one : added) {
+      if (one.source != current) {
+        builder.beginSource();
+        current = one.source;
+      }
+      builder.addTranslations(one.english, one.senses, one.line);
+    }
+    const std::string folder = temp.makeFolder("out");
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    builder.write(fd, folder);
+    ::close(fd);
+    std::vector<std::string> cut = builder.cutHeadwords();
+    for (const char* file : {"/ei_O.txt", "/ei_T.txt", "/ei_W.txt"}) {
+      cut.push_back(readFile(folder + file));
+    }
+    return cut;
+  };
+  TempFolder never;
+  const std::vector<std::string> expected = build(SIZE_MAX, never);
+  ASSERT_EQ(expected.size(), 3u + 3u) << "every line is cut";
+  for (const std::size_t weight :
+       {std::size_t{1}, std::size_t{4096}, DictionaryBuilder::kPruneWeight}) {
+    TempFolder temp;
+    EXPECT_EQ(build(weight, temp), expected) << "pruned at " << weight << " bytes";
+  }
+}
+
 // Within a line an item comes once: senses split at "; " and then ", ", compared ignoring case,
 // the first kept where it stands.
 TEST_F(Builder, AnItemGivenAgainInALineIsLeftOut) {
@@ -166,11 +237,12 @@ TEST_F(Builder, CorrectionsDecideTheDictdLinesNoSupplementHas) {
   builder.beginSource(true);
   builder.addTranslations("HOUSE", {"casa", "abitazione"}, 1);
   using Kind = Correction::Kind;
-  builder.applyCorrections({{Kind::kKeep, "TEA-POT", {}, 1},
-                            {Kind::kReplace, "handlebars", {"manubrio"}, 2},
-                            {Kind::kDrop, "FRINDGE", {}, 3},
-                            {Kind::kDrop, "HOUSE", {}, 4},
-                            {Kind::kKeep, "NOWHERE", {}, 5}});
+  builder.applyCorrections(
+      {{Kind::kKeep, "TEA-POT", builder.keyOf("TEA-POT"), {}, 1},
+       {Kind::kReplace, "handlebars", builder.keyOf("handlebars"), {"manubrio"}, 2},
+       {Kind::kDrop, "FRINDGE", builder.keyOf("FRINDGE"), {}, 3},
+       {Kind::kDrop, "HOUSE", builder.keyOf("HOUSE"), {}, 4},
+       {Kind::kKeep, "NOWHERE", builder.keyOf("NOWHERE"), {}, 5}});
   const std::string folder = temp.makeFolder("out");
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
   builder.write(fd, folder);

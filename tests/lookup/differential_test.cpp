@@ -87,12 +87,16 @@ reference::Outcome runFast(const std::string& query, bool sweep, const Dictionar
 }
 
 // A way of reading the files: by copy through a buffer of 1 to 300 bytes, so that lines cross
-// the buffer's end, or mapped in windows of one page; the sweep's files read by 1 to 3 threads.
+// the buffer's end, or mapped in windows of one page; the sweep's files read by 1 to 3 threads,
+// which now and then may hold so few bytes of matches that files are read again in turn.
 LookupOptions someReading(Generator& generator, std::size_t maxLineLength) {
   LookupOptions options;
   options.setReading({ReadMethod::kCopy, 1, maxLineLength});  // a window rounded up to a page
   options.sweepThreads = static_cast<unsigned>(generator.pick(1, 3));
   options.bufferSize = static_cast<std::size_t>(generator.pick(1, 300));
+  // Drawn apart, so that the files and readings drawn from generator stay as they were.
+  static Generator held(20261217);
+  if (held.pick(0, 2) == 0) options.sweepHeldBytes = static_cast<std::size_t>(held.pick(0, 200));
   for (ReadOptions* phase : {&options.headwordReading, &options.sweepReading}) {
     if (generator.pick(0, 1) == 0) phase->method = ReadMethod::kMap;
   }
@@ -197,12 +201,17 @@ TEST_P(LongLines, FailWhereThePlainReadingMeetsThem) {
   EXPECT_EQ(expected.error, GetParam().error);
   for (const ReadMethod method : {ReadMethod::kCopy, ReadMethod::kMap}) {
     for (const unsigned threads : {1u, 3u}) {
-      LookupOptions options;
-      options.setReading({method, 1, kLongest});
-      options.bufferSize = 100;
-      options.sweepThreads = threads;
-      EXPECT_EQ(runFast("CAT", true, dictionary.folder(), options), expected)
-          << (method == ReadMethod::kCopy ? "copy, " : "mapped, ") << threads << " thread(s)";
+      // Matches held by the workers, or every file with a match read again in its turn.
+      for (const std::size_t held : {LookupOptions().sweepHeldBytes, std::size_t{0}}) {
+        LookupOptions options;
+        options.setReading({method, 1, kLongest});
+        options.bufferSize = 100;
+        options.sweepThreads = threads;
+        options.sweepHeldBytes = held;
+        EXPECT_EQ(runFast("CAT", true, dictionary.folder(), options), expected)
+            << (method == ReadMethod::kCopy ? "copy, " : "mapped, ") << threads << " thread(s), "
+            << held << " bytes held";
+      }
     }
   }
 }

@@ -153,6 +153,37 @@ TEST_F(Sweep, CapCountsTheLinesTheListShows) {
   EXPECT_EQ(wrapped.lines()[50], "CAT49 == G");
 }
 
+// A list that keeps the first 12 bytes of a line, as a window shows the start of a very long
+// one: each line is noted as its start and its whole length.
+class KeptLines : public LineList {
+ public:
+  std::size_t keptLineLength() const override { return 12; }
+  void add(std::string_view line) override { addCut(line, line.size()); }
+  void addCut(std::string_view start, std::size_t length) override {
+    LineList::add(std::string(start) + "|" + std::to_string(length));
+  }
+};
+
+// The sweep hands such a list only the start of each long line, whether the workers gathered
+// the lines or the file was read again in its turn; the headword phase's one line comes whole.
+TEST_F(Sweep, LinesLongerThanTheListKeepsComeCut) {
+  const std::string longest = "DOG == " + std::string(100'000, 'c');
+  dictionary.file('D', longest + "\nHOTDOG\nDOG == CANE\n");
+  dictionary.fillSweepList();
+  for (const unsigned threads : {1u, 2u}) {
+    for (const std::size_t held : {LookupOptions().sweepHeldBytes, std::size_t{0}}) {
+      KeptLines kept;
+      LookupOptions options;
+      options.sweepThreads = threads;
+      options.sweepHeldBytes = held;
+      EXPECT_NO_THROW(RunLookup("DOG", true, dictionary.folder(), kept, progress, options));
+      EXPECT_EQ(kept.lines(), (Lines{longest + "|100007", kDash + "|35", "DOG == ccccc|100007",
+                                     "HOTDOG == |10", "DOG == CANE|11"}))
+          << threads << " thread(s), " << held << " bytes held";
+    }
+  }
+}
+
 TEST_F(Sweep, NotTickedLeavesTheProgressMaximumAlone) {
   dictionary.fillSweepList();
   RunLookup("CAT", false, dictionary.folder(), list, progress);

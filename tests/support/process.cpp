@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 namespace zefirano::testing {
@@ -64,6 +65,21 @@ std::string binFolder() {
   const char* bin = std::getenv("ZEFIRANO_BIN");
   if (bin == nullptr) throw std::runtime_error("ZEFIRANO_BIN is not set");
   return bin;
+}
+
+std::string copyForOtherUsers(const std::string& program, const std::string& folder) {
+  const std::string bin = folder + "/bin";
+  std::filesystem::create_directories(bin);
+  const std::string copy = bin + "/" + std::filesystem::path(program).filename().string();
+  std::filesystem::copy_file(program, copy, std::filesystem::copy_options::overwrite_existing);
+  namespace fs = std::filesystem;
+  for (const std::string& path : {folder, bin, copy}) {
+    fs::permissions(path,
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec,
+                    fs::perm_options::add);
+  }
+  return copy;
 }
 
 std::string sampleDictionary() {

@@ -20,6 +20,11 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
 // Returns the folder of the built programs (set by the build for the tests).
 std::string binFolder();
 
+// Copies program into folder/bin and lets every user enter folder and folder/bin and run the
+// copy (permissions are only added); returns the copy's path. A test that runs a program as another
+// user runs the copy: the build folder may lie in a folder that user cannot enter.
+std::string copyForOtherUsers(const std::string& program, const std::string& folder);
+
 // Returns the project's sample dictionary folder (set by the build for the tests).
 std::string sampleDictionary();
 

@@ -444,9 +444,10 @@ TEST(ImportReport, AnOldFolderThatCannotBeRemovedIsOnlyAWarning) {
   fs::permissions(temp.path() + "/dizionari", fs::perms::owner_all | fs::perms::group_read |
                                                   fs::perms::group_exec | fs::perms::others_read |
                                                   fs::perms::others_exec);
+  const std::string copy = testing::copyForOtherUsers(importer(), temp.path());
   const ProcessResult result =
-      runProcess("/usr/bin/setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups",
-                                      importer(), "-o", temp.path() + "/dizionari", "-e", index});
+      runProcess("/usr/bin/setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", copy,
+                                      "-o", temp.path() + "/dizionari", "-e", index});
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
   EXPECT_EQ(result.exitStatus, 0) << result.err;
   EXPECT_EQ(::fnmatch(("zefirano-import: warning: " + temp.path() +
@@ -516,14 +517,32 @@ TEST(ImportCorrections, KeepReplaceOrDropTheDictdLinesNoSupplementHas) {
             std::string::npos)
       << result.out;
 
+  // Headwords are compared as the dictionary keys them, cleaned as a selection: decisions on
+  // one headword written two ways contradict each other.
   const auto before = snapshot(out);
-  for (const std::string& bad :
-       {std::string("- CAT\n"), std::string("= CAT\n= CAT\n"), std::string("CAT gatto\n")}) {
-    const std::string file = temp.write("in/bad.txt", bad);
-    result = runProcess(importer(), {"-o", out, "-e", index, "-c", file});
-    EXPECT_EQ(result.exitStatus, 1) << bad;
-    EXPECT_EQ(result.err.rfind("zefirano-import: " + file + ":", 0), 0u) << result.err;
-    EXPECT_EQ(snapshot(out), before) << bad;
+  struct {
+    const char* option;
+    const char* bytes;
+    const char* error;  // after "FILE:"
+  } const bad[] = {
+      {"-c", "- CAT\n", "1: a dropped line needs its reason after \" # \""},
+      {"-c", "= CAT\n= CAT\n", "2: CAT is named twice (first on line 1)"},
+      {"-c", "# ok\n= cat\n- CAT # not a cat\n", "3: CAT is named twice (first on line 2)"},
+      {"-c", "= CAT.\nCAT == gatto\n", "2: CAT is named twice (first on line 1)"},
+      {"-c", "= Cat  \n= cAT?!\n", "2: CAT is named twice (first on line 1)"},
+      {"-c", "= CAT == gatto\n", "1: a kept line names its headword alone, without \" == \""},
+      {"-c", "- CAT == gatto # wrong\n",
+       "1: a dropped line names its headword alone, without \" == \""},
+      {"-c", "= ...\n", "1: '...' names no headword"},
+      {"-c", "CAT gatto\n", "1: missing separator \" == \""},
+      {"-s", "CAT == gatto\n?! == punti\n", "2: '?!' names no headword"},
+  };
+  for (const auto& test : bad) {
+    const std::string file = temp.write("in/bad.txt", test.bytes);
+    result = runProcess(importer(), {"-o", out, "-e", index, test.option, file});
+    EXPECT_EQ(result.exitStatus, 1) << test.bytes;
+    EXPECT_EQ(result.err, "zefirano-import: " + file + ":" + test.error + "\n") << test.bytes;
+    EXPECT_EQ(snapshot(out), before) << test.bytes;
   }
 }
 

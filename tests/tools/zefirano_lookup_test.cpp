@@ -308,14 +308,9 @@ TEST(LookupCommandFolder, UnreadableFileIsAccessDenied) {
   testing::TempFolder temp;
   const std::string folder = temp.makeFolder("d");
   const std::string file = temp.write("d/ei_C.txt", "CAT == GATTO\n");
-  ASSERT_EQ(::chmod(temp.path().c_str(), 0755), 0);
   ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
   ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
-  std::filesystem::create_directories(temp.path() + "/bin");
-  const std::string copy = temp.path() + "/bin/zefirano-lookup";
-  std::filesystem::copy_file(lookupProgram(), copy);
-  ASSERT_EQ(::chmod(copy.c_str(), 0755), 0);
-  ASSERT_EQ(::chmod((temp.path() + "/bin").c_str(), 0755), 0);
+  const std::string copy = testing::copyForOtherUsers(lookupProgram(), temp.path());
   const testing::ProcessResult result =
       runProcess("/usr/bin/setpriv",
                  {"--reuid=65534", "--regid=65534", "--clear-groups", copy, "-d", folder, "cat"});
