@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "format/letters.h"
+#include "forms/sentencephrases.h"
 #include "forms/wordclass.h"
 #include "query/readerquery.h"
 
@@ -360,6 +361,9 @@ LookupOptions readerLookupOptions(bool baseForms) {
   LookupOptions options;
   options.baseForms = baseForms;
   options.baseFormList = [](std::string_view query) { return realBaseForms(query); };
+  options.phraseList = [](std::string_view query, const LookupContext& context) {
+    return sentencePhrases(query, context);
+  };
   return options;
 }
 

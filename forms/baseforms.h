@@ -95,7 +95,8 @@ BaseFormList realBaseForms(std::string_view query, const ExceptionTable& excepti
 BaseFormList realBaseForms(std::string_view query);
 
 // The lookup options of the programs: with baseForms, the real base forms of the query
-// (realBaseForms) come with its entry, or in its place.
+// (realBaseForms) come with its entry, or in its place, and, once a context is set, the phrases
+// of its sentence (sentencePhrases) before it.
 LookupOptions readerLookupOptions(bool baseForms);
 
 }  // namespace zefirano
