@@ -93,6 +93,23 @@ void BM_InflectedMissWithADistantCandidate(benchmark::State& state) {
   options.baseFormList = [](std::string_view) { return BaseFormList{{"SZQQ"}, 0, false}; };
   lookUp(state, bench::kMissingInflected, false, bytesOf(benchDictionary().filePath('S')), options);
 }
+// The reader's lookup of the programs (readerLookupOptions): a hit on the last line of ei_S.txt,
+// alone and with a sentence around it, whose phrases are looked for in their files too (W, M,
+// P, T, O, U and S: a phrase that is not there is only known once its file is read whole).
+void BM_ReaderHitLastLine(benchmark::State& state) {
+  lookUp(state, bench::kLastHeadword, false, bytesOf(benchDictionary().filePath('S')),
+         readerLookupOptions(true));
+}
+void BM_ReaderHitLastLineWithContext(benchmark::State& state) {
+  LookupOptions options = readerLookupOptions(true);
+  const std::string word(bench::kLastHeadword);
+  options.context.text = "We must put the " + word + " off until the evening.";
+  options.context.offset = options.context.text.find(word);
+  options.context.length = word.size();
+  state.counters["phrases"] =
+      static_cast<double>(options.phraseList(bench::kLastHeadword, options.context).size());
+  lookUp(state, bench::kLastHeadword, false, bytesOf(benchDictionary().filePath('S')), options);
+}
 void BM_SweepFoundNowhere(benchmark::State& state) {
   lookUp(state, "QQQZ", true, sweepBytes());
 }
@@ -135,6 +152,8 @@ BENCHMARK(BM_HeadwordMiss)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InflectedMissExact)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InflectedMissWithBaseForms)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InflectedMissWithADistantCandidate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReaderHitLastLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReaderHitLastLineWithContext)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SweepFoundNowhere)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SweepRare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SweepCommonHitsTheCap)->Unit(benchmark::kMillisecond);

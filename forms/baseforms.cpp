@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "format/letters.h"
+#include "forms/sentencephrases.h"
+#include "forms/wordclass.h"
 #include "query/readerquery.h"
 
 namespace zefirano {
@@ -162,6 +164,33 @@ class WordRules {
   std::vector<Guess>& out_;
 };
 
+// The base of word that a rule makes and that is common enough to be shown beside the word's own
+// entry, or null: see realBaseForms in the header. guesses are the word's guesses, none of them
+// irregular.
+const Guess* commonRuleBase(std::string_view word, const std::vector<Guess>& guesses,
+                            const LemmaTable& lemmas, const TaggedCountTable& counts) {
+  if (isClosedClass(word) || word.find('\'') != std::string_view::npos) return nullptr;
+  // The first guess that is a lemma of its rule's part of speech is the word's base: the rules'
+  // order already puts HOPE before HOP for HOPED, and TAPE before TAP for TAPED.
+  const auto base = std::find_if(guesses.begin(), guesses.end(), [&](const Guess& guess) {
+    return (guess.parts & lemmas.partsOf(guess.text)) != 0;
+  });
+  if (base == guesses.end()) return nullptr;
+  if ((wordClassesOf(base->text) & (kClosedClasses & ~kAuxiliary)) != 0) return nullptr;
+  // -ER makes agent nouns far more often than comparatives: a word that WordNet has as a noun
+  // or a verb (OWNER, STRANGER, NUMBER, BOTHER) is a word of its own, unless WordNet also has it
+  // as an adverb, as it has the comparatives CLOSER and LONGER.
+  const unsigned wordParts = lemmas.partsOf(word);
+  if (base->parts == kAdjective && (wordParts & (kNoun | kVerb)) != 0 && (wordParts & kAdverb) == 0)
+    return nullptr;
+  unsigned count = 0;
+  for (unsigned part : {kNoun, kVerb, kAdjective, kAdverb}) {
+    if ((base->parts & part) != 0 && (lemmas.partsOf(base->text) & part) != 0)
+      count = std::max(count, counts.countOf(base->text, static_cast<PartOfSpeech>(part)));
+  }
+  return count >= kCommonBaseCount ? &*base : nullptr;
+}
+
 std::vector<std::string> wordCandidates(std::string_view word, const ExceptionTable& exceptions) {
   std::vector<Guess> guesses;
   WordRules(exceptions, guesses).word(word);
@@ -174,8 +203,10 @@ std::vector<std::string> wordCandidates(std::string_view word, const ExceptionTa
 // The real bases of one word: its irregular forms when the exception lists have it (they are
 // all its bases there), otherwise a possessive's owner and its bases, and the rules' guesses
 // that are lemmas of their rule's part of speech, nouns first, then verbs, adjectives, adverbs.
+// With counts, the common base a rule makes (commonRuleBase) comes first, and beside is set.
 std::vector<Guess> realBases(std::string_view word, const ExceptionTable& exceptions,
-                             const LemmaTable& lemmas) {
+                             const LemmaTable& lemmas, const TaggedCountTable& counts,
+                             bool* beside = nullptr) {
   std::vector<Guess> guesses;
   WordRules(exceptions, guesses).word(word);
   std::vector<Guess> bases;
@@ -191,6 +222,12 @@ std::vector<Guess> realBases(std::string_view word, const ExceptionTable& except
       if (guess.irregular) add(guess);
     }
     return bases;
+  }
+  if (beside != nullptr && !counts.empty()) {
+    if (const Guess* common = commonRuleBase(word, guesses, lemmas, counts)) {
+      add(*common);
+      *beside = !bases.empty();
+    }
   }
   for (const Guess& guess : guesses) {
     if (guess.parts == 0) add(guess);
@@ -254,16 +291,24 @@ std::vector<std::string> baseFormCandidates(std::string_view query) {
 
 BaseFormList realBaseForms(std::string_view query, const ExceptionTable& exceptions,
                            const LemmaTable& lemmas) {
+  return realBaseForms(query, exceptions, lemmas, TaggedCountTable::none());
+}
+
+BaseFormList realBaseForms(std::string_view query, const ExceptionTable& exceptions,
+                           const LemmaTable& lemmas, const TaggedCountTable& counts) {
   BaseFormList result;
   CandidateList list(query);
   const std::vector<std::string_view> words = wordsOf(query);
   if (words.size() == 1) {
-    for (Guess& base : realBases(query, exceptions, lemmas)) {
+    bool commonBeside = false;
+    std::vector<Guess> bases = realBases(query, exceptions, lemmas, counts, &commonBeside);
+    for (Guess& base : bases) {
       const std::size_t before = list.size();
       const bool irregular = base.irregular;
       list.add(std::move(base.text));
       if (irregular && list.size() > before && before == result.besideEntry) ++result.besideEntry;
     }
+    if (commonBeside && list.size() > 0) result.besideEntry = 1;
     result.bases = list.take();
     return result;
   }
@@ -274,7 +319,7 @@ BaseFormList realBaseForms(std::string_view query, const ExceptionTable& excepti
   for (std::size_t i : order) {
     const std::string_view word = words[i];
     const auto offset = static_cast<std::size_t>(word.data() - query.data());
-    for (const Guess& base : realBases(word, exceptions, lemmas)) {
+    for (const Guess& base : realBases(word, exceptions, lemmas, counts)) {
       if (list.full()) break;
       std::string phrase(query.substr(0, offset));
       phrase.append(base.text).append(query.substr(offset + word.size()));
@@ -295,7 +340,7 @@ BaseFormList realBaseForms(std::string_view query) {
     result.bases = baseFormCandidates(query, exceptions);
     result.everyBase = false;
   } else {
-    result = realBaseForms(query, exceptions, lemmas);
+    result = realBaseForms(query, exceptions, lemmas, TaggedCountTable::wordNet());
   }
   // An accented word without an entry of its own: the word with plain letters, and its bases.
   const std::string folded = foldAccents(query);
@@ -316,6 +361,9 @@ LookupOptions readerLookupOptions(bool baseForms) {
   LookupOptions options;
   options.baseForms = baseForms;
   options.baseFormList = [](std::string_view query) { return realBaseForms(query); };
+  options.phraseList = [](std::string_view query, const LookupContext& context) {
+    return sentencePhrases(query, context);
+  };
   return options;
 }
 

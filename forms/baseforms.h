@@ -39,12 +39,19 @@
 
 #include "forms/exceptiontable.h"
 #include "forms/lemmatable.h"
+#include "forms/taggedcounttable.h"
 #include "lookup/runlookup.h"
 
 namespace zefirano {
 
 // The most candidates made for one query.
 inline constexpr std::size_t kMaxBaseFormCandidates = 64;
+
+// The least tagged count (TaggedCountTable) of a base that a rule makes for it to be shown beside
+// the word's own entry: WordNet's tagged texts use the base at least this often in the rule's
+// part of speech (the verb WELCOME 21 times, JUDGE 26, END 92; the verb EVEN never, the noun
+// DOE never). Two, as a sense WordNet counts as common is one tagged twice or more.
+inline constexpr unsigned kCommonBaseCount = 2;
 
 // Returns the candidate base forms of query (Windows-1252, letters in capitals), in the order in
 // which they are to be tried, without duplicates and without the query itself. The candidates
@@ -64,16 +71,32 @@ std::vector<std::string> baseFormCandidates(std::string_view query,
 // phrase gets its own exceptions (irregular), then its words replaced one at a time by their
 // real bases, in the order of baseFormCandidates. The irregular bases come first and are shown
 // beside the word's own entry (besideEntry); the others only stand in for a word with none.
+//
+// With counts, a word that is no possessive and has no irregular base also gets one base that a
+// rule makes beside its own entry (WELCOMING: WELCOME; JUDGES: JUDGE; ENDING: END), placed
+// first: the first candidate, in the rules' order, that is a lemma of its rule's part of speech
+// (HOPED: HOPE, not HOP), when
+//  - its tagged count in that part of speech is kCommonBaseCount or more (EVENING: no EVEN);
+//  - neither the word nor the base is a pronoun, determiner, preposition or conjunction, and the
+//    word is no auxiliary (wordclass.h: ITS: no IT; DOES: no DOE or DO; INNER: no IN);
+//  - for -ER and -EST, the word is no WordNet noun or verb, or is a WordNet adverb too (OWNER:
+//    no OWN; CLOSER: CLOSE).
+BaseFormList realBaseForms(std::string_view query, const ExceptionTable& exceptions,
+                           const LemmaTable& lemmas, const TaggedCountTable& counts);
+
+// As above without counts: only the irregular bases are shown beside the word's own entry.
 BaseFormList realBaseForms(std::string_view query, const ExceptionTable& exceptions,
                            const LemmaTable& lemmas);
 
-// As above with the tables compiled from WordNet, followed, for a query with accented letters,
-// by the query with plain letters (CAFÉ: CAFE) and its bases. A build without WordNet's lemmas
-// gives baseFormCandidates with everyBase false: the first that has an entry stands in.
+// As above with the tables compiled from WordNet (its tagged counts included), followed, for a
+// query with accented letters, by the query with plain letters (CAFÉ: CAFE) and its bases. A
+// build without WordNet's lemmas gives baseFormCandidates with everyBase false: the first that
+// has an entry stands in.
 BaseFormList realBaseForms(std::string_view query);
 
 // The lookup options of the programs: with baseForms, the real base forms of the query
-// (realBaseForms) come with its entry, or in its place.
+// (realBaseForms) come with its entry, or in its place, and, once a context is set, the phrases
+// of its sentence (sentencePhrases) before it.
 LookupOptions readerLookupOptions(bool baseForms);
 
 }  // namespace zefirano

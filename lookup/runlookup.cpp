@@ -80,13 +80,14 @@ void findEveryHeadword(DictionaryFile& file, const std::vector<std::string_view>
 // Appends the first entry whose English part equals query; returns once it is found.
 void runHeadwordPhase(std::string_view query, const DictionaryFolder& folder,
                       const ReadOptions& reading, std::vector<char>& buffer, ResultLines& lines,
-                      ProgressSink& progress) {
+                      ProgressSink& progress, LookupOutcome& outcome) {
   // An empty query matches lines whose English part is empty: every line is examined then.
   DictionaryFile file(folder.filePath(query));
   std::vector<std::optional<std::string>> entry(1);
   findEveryHeadword(file, {query}, reading, buffer, entry);
   if (entry[0]) {
     lines.add(*entry[0]);
+    outcome.headwords.push_back({std::string(query), HeadwordRoute::kExact});
     progress.setPosition(0);
   }
   file.close();
@@ -167,38 +168,67 @@ class HeadwordsByInitial {
   std::vector<unsigned char> done_;
 };
 
-// The headword phase with base forms: the query's own entry, then those of the bases beside
-// it, or the bases' entries in its place. The query's file is read first, for the query and
-// every base of its initial; the other initials' files then only for the bases still wanted.
-void runBaseFormPhase(std::string_view query, const BaseFormList& list,
-                      const DictionaryFolder& folder, const ReadOptions& reading,
-                      std::vector<char>& buffer, ResultLines& lines, ProgressSink& progress) {
+// The headword phase of the reader's lookup: the entries of the phrases, the query's own, then
+// those of the bases beside it, or the bases' entries in its place. The query's file is read
+// first, for the query, the phrases and every base of its initial; the other initials' files
+// then only for the phrases and bases still wanted.
+void runReaderPhase(std::string_view query, const std::vector<std::string>& phrases,
+                    const BaseFormList& list, const DictionaryFolder& folder,
+                    const ReadOptions& reading, std::vector<char>& buffer, ResultLines& lines,
+                    ProgressSink& progress, LookupOutcome& outcome) {
+  // The places in targets: the query, the bases beside its entry, the phrases, the other bases.
   std::vector<std::string_view> targets = {query};
-  for (const std::string& base : list.bases) {
+  std::size_t listed = 0;
+  for (; listed < list.besideEntry && listed < list.bases.size(); ++listed) {
+    const std::string& base = list.bases[listed];
     if (!base.empty() && base != query) targets.push_back(base);
   }
-  // The places in targets of the bases beside an entry: the first besideEntry of the list.
-  std::size_t besideEnd = 1;
-  for (std::size_t i = 0; i < list.besideEntry && i < list.bases.size(); ++i) {
-    if (!list.bases[i].empty() && list.bases[i] != query) ++besideEnd;
+  const std::size_t besideEnd = targets.size();
+  const auto known = [&](std::string_view phrase) {
+    return std::find(targets.begin(), targets.end(), phrase) != targets.end() ||
+           std::find(list.bases.begin(), list.bases.end(), phrase) != list.bases.end();
+  };
+  for (const std::string& phrase : phrases) {
+    if (!phrase.empty() && !known(phrase)) targets.push_back(phrase);
   }
+  const std::size_t phraseEnd = targets.size();
+  for (; listed < list.bases.size(); ++listed) {
+    const std::string& base = list.bases[listed];
+    if (!base.empty() && base != query) targets.push_back(base);
+  }
+  const auto isPhrase = [&](std::size_t place) { return place >= besideEnd && place < phraseEnd; };
+
   HeadwordsByInitial headwords(targets, folder, reading, buffer);
-  // In the query's file, once the query is found only the bases beside it are still wanted: a
-  // hit reads no further than before.
-  headwords.read(initialOf(query), targets.size(), besideEnd, true);
+  // In the query's file, once the query is found only the bases beside it and the phrases are
+  // still wanted: without phrases, a hit reads no further than the plain lookup.
+  headwords.read(initialOf(query), targets.size(), phraseEnd, true);
   const bool ownEntry = headwords.entry(0).has_value();
-  const std::size_t end = ownEntry ? besideEnd : targets.size();
+  const std::size_t end = ownEntry ? phraseEnd : targets.size();
+  for (std::size_t place = besideEnd; place < phraseEnd; ++place) {
+    headwords.read(initialOf(targets[place]), end);
+  }
   bool anyFound = false;
   for (std::size_t place = 1; place < end; ++place) {
+    if (isPhrase(place)) continue;
     // Without everyBase, the first base that has an entry ends the search.
     if (!ownEntry && !list.everyBase && anyFound) break;
     headwords.read(initialOf(targets[place]), end);
     anyFound = anyFound || headwords.entry(place).has_value();
   }
-  bool added = false;
-  for (std::size_t place = 0; place < end; ++place) {
-    if (!headwords.entry(place)) continue;
+
+  const auto show = [&](std::size_t place, HeadwordRoute route) {
+    if (!headwords.entry(place)) return false;
     lines.add(*headwords.entry(place));
+    outcome.headwords.push_back({std::string(targets[place]), route});
+    return true;
+  };
+  bool added = false;
+  for (std::size_t place = besideEnd; place < phraseEnd; ++place) {
+    added = show(place, HeadwordRoute::kPhrase) || added;
+  }
+  for (std::size_t place = 0; place < end; ++place) {
+    if (isPhrase(place)) continue;
+    if (!show(place, place == 0 ? HeadwordRoute::kExact : HeadwordRoute::kBaseForm)) continue;
     added = true;
     if (!ownEntry && !list.everyBase) break;
   }
@@ -386,7 +416,8 @@ unsigned availableCores() {
 
 // Appends the sweep's matches in the order of the sweep's files.
 void runSweep(std::string_view query, const DictionaryFolder& folder, const LookupOptions& options,
-              std::vector<char>& buffer, ResultLines& lines, ProgressSink& progress) {
+              std::size_t bufferSize, std::vector<char>& buffer, ResultLines& lines,
+              ProgressSink& progress) {
   lines.add(kDivider);
   progress.setPosition(0);
   progress.setMaximum(kSweepProgressMaximum);
@@ -423,7 +454,7 @@ void runSweep(std::string_view query, const DictionaryFolder& folder, const Look
     auto work = [&] {
       std::vector<char> ownBuffer;
       try {
-        if (options.sweepReading.method == ReadMethod::kCopy) ownBuffer.resize(options.bufferSize);
+        if (options.sweepReading.method == ReadMethod::kCopy) ownBuffer.resize(bufferSize);
       } catch (const std::bad_alloc&) {
         // Left empty: the reader sizes it, and its failure is that of the file at hand.
       }
@@ -455,24 +486,29 @@ void runSweep(std::string_view query, const DictionaryFolder& folder, const Look
 
 }  // namespace
 
-void RunLookup(std::string_view query, bool sweep, const DictionaryFolder& folder,
-               ResultLines& lines, ProgressSink& progress, const LookupOptions& options) {
+LookupOutcome RunLookup(std::string_view query, bool sweep, const DictionaryFolder& folder,
+                        ResultLines& lines, ProgressSink& progress, const LookupOptions& options) {
   lines.clear();
   progress.setPosition(0);
-  LookupOptions adjusted = options;
-  if (adjusted.bufferSize == 0) adjusted.bufferSize = LineReader::kDefaultBufferSize;
+  LookupOutcome outcome;
+  const std::size_t bufferSize =
+      options.bufferSize != 0 ? options.bufferSize : LineReader::kDefaultBufferSize;
   // The copy method's buffer; mapped reading needs none.
   const bool copies = options.headwordReading.method == ReadMethod::kCopy ||
                       options.sweepReading.method == ReadMethod::kCopy;
-  std::vector<char> buffer(copies ? adjusted.bufferSize : 0);
-  if (options.baseForms && !query.empty() && options.baseFormList) {
-    runBaseFormPhase(query, options.baseFormList(query), folder, options.headwordReading, buffer,
-                     lines, progress);
+  std::vector<char> buffer(copies ? bufferSize : 0);
+  const bool phrases = options.baseForms && options.phraseList && !options.context.text.empty();
+  if (options.baseForms && !query.empty() && (options.baseFormList || phrases)) {
+    runReaderPhase(
+        query, phrases ? options.phraseList(query, options.context) : std::vector<std::string>(),
+        options.baseFormList ? options.baseFormList(query) : BaseFormList(), folder,
+        options.headwordReading, buffer, lines, progress, outcome);
   } else {
-    runHeadwordPhase(query, folder, options.headwordReading, buffer, lines, progress);
+    runHeadwordPhase(query, folder, options.headwordReading, buffer, lines, progress, outcome);
   }
-  if (sweep) runSweep(query, folder, adjusted, buffer, lines, progress);
+  if (sweep) runSweep(query, folder, options, bufferSize, buffer, lines, progress);
   progress.setPosition(0);
+  return outcome;
 }
 
 std::vector<bool> haveEntries(const std::vector<std::string>& headwords,

@@ -33,8 +33,23 @@ struct BaseFormList {
   // entry.
   bool everyBase = true;
 };
-// Makes the base forms of a query (the forms library's readerBaseForms for the programs).
+// Makes the base forms of a query (the forms library's realBaseForms for the programs).
 using BaseFormListSource = std::function<BaseFormList(std::string_view query)>;
+
+// The text around a selection, where the reader's lookup finds the phrase the selection stands
+// in.
+struct LookupContext {
+  // The selection's sentence (Windows-1252), or more of the text around it: the lookup finds the
+  // sentence's ends. Empty when the text around the selection is unknown.
+  std::string text;
+  // Where the selection stands in text: its first byte and its length in bytes.
+  std::size_t offset = 0;
+  std::size_t length = 0;
+};
+// Makes the multi-word headwords to look for, from the query and the text around it, in the
+// order they are to be shown (the forms library's sentencePhrases for the programs).
+using PhraseListSource =
+    std::function<std::vector<std::string>(std::string_view query, const LookupContext& context)>;
 
 // How a lookup goes beyond the exact headword.
 struct LookupOptions {
@@ -43,6 +58,11 @@ struct LookupOptions {
   // the entries of every base (or of the first that has one, without everyBase).
   bool baseForms = false;
   BaseFormListSource baseFormList;
+  // The text around the selection, if known. With baseForms, the headwords that phraseList makes
+  // from it and the query are looked up too: those found come first, before the query's own
+  // entry (TURNS in "turns the heating off": TURN OFF). Without baseForms it is not used.
+  LookupContext context;
+  PhraseListSource phraseList;
   // How the files are read: the method, the mapped window's size and the longest line. Each
   // phase has the method that measured faster for it: mapping for the headword phase's one
   // file (about 7 % faster than read(2) on the largest file, in a process of its own),
@@ -62,6 +82,28 @@ struct LookupOptions {
   std::size_t sweepHeldBytes = std::size_t{8} << 20;
 };
 
+// How the lookup reached a headword whose entry it shows. A front end tells the reader from this
+// why an entry is there; new ways of reaching a headword add an enumerator here.
+enum class HeadwordRoute : unsigned char {
+  kExact,     // the query itself
+  kBaseForm,  // a base form of the query (SAW: SEE; WELCOMING: WELCOME)
+  kPhrase,    // a multi-word headword of the sentence around the query (TURNS: TURN OFF)
+};
+
+// One headword whose entry the lookup shows, and how it was reached.
+struct ReachedHeadword {
+  std::string headword;  // the entry's English part (Windows-1252)
+  HeadwordRoute route = HeadwordRoute::kExact;
+
+  friend bool operator==(const ReachedHeadword&, const ReachedHeadword&) = default;
+};
+
+// What a lookup found before the sweep: the headwords of the entries it appended ahead of the
+// divider, one for each, in the order shown.
+struct LookupOutcome {
+  std::vector<ReachedHeadword> headwords;
+};
+
 // Looks query up in folder: empties lines, appends the first entry whose English part equals
 // the query, then, when sweep is set, the divider and every entry of the sweep's 38 files whose
 // English part contains the query. Throws IoError when a file operation fails; what was
@@ -77,12 +119,17 @@ struct LookupOptions {
 // or changed, the lines it gave before stay.
 //
 // With options.baseForms and a baseFormList, the query's entry and those of its bases come as
-// that list says (the first entry equal to each, as stored). The query and the bases of its
-// initial are looked for in one pass over the query's file, those of each other initial in one
-// pass over their file; a base's file that does not exist holds no entry. The sweep still looks
-// for the query itself.
-void RunLookup(std::string_view query, bool sweep, const DictionaryFolder& folder,
-               ResultLines& lines, ProgressSink& progress, const LookupOptions& options = {});
+// that list says (the first entry equal to each, as stored). With options.baseForms, a context
+// and a phraseList, the entries of the phrases found come first, in the list's order, each
+// once; a phrase equal to the query or to one of its bases is left to them. The query, the
+// phrases and the bases of its initial are looked for in one pass over the query's file, those
+// of each other initial in one pass over their file; a phrase's or a base's file that does not
+// exist holds no entry. The sweep still looks for the query itself.
+//
+// Returns the headwords of the entries appended before the sweep, and how each was reached.
+LookupOutcome RunLookup(std::string_view query, bool sweep, const DictionaryFolder& folder,
+                        ResultLines& lines, ProgressSink& progress,
+                        const LookupOptions& options = {});
 
 // Returns, for each of headwords, whether the dictionary in folder has an entry whose English
 // part equals it; each initial's file is read once, and a file that does not exist holds none.

@@ -9,10 +9,12 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/commandline.h"
 #include "base/programfolder.h"
+#include "format/letters.h"
 #include "forms/baseforms.h"
 #include "lookup/ioerror.h"
 #include "lookup/runlookup.h"
@@ -36,10 +38,14 @@ constexpr const char* kUsageText =
     "  -s, --sweep            also list every entry whose English part contains the query\n"
     "                         (phrases and substrings)\n"
     "  -b, --base-form        the reader's lookup: after the word's own entry, the entries of\n"
-    "                         its irregular base forms (SAW: SEE); when the word has no entry,\n"
+    "                         its irregular base forms (SAW: SEE) and of a common base that\n"
+    "                         the rules make (JUDGES: JUDGE); when the word has no entry,\n"
     "                         those of its base forms (HOUSES: HOUSE, WENT: GO, CAFÉ: CAFE);\n"
     "                         quotes, punctuation, dashes, the ellipsis and $ * _ / are also\n"
     "                         cut off at the start of SELECTION\n"
+    "      --context SENTENCE with -b: SELECTION stands in SENTENCE (its first occurrence as\n"
+    "                         a word); the entries of the phrases it stands in there come\n"
+    "                         first (turns, \"turns the heating off\": TURN OFF)\n"
     "      --suggest          when nothing is found, print on standard error the headwords\n"
     "                         that may have been meant (RECIEVE: RECEIVE)\n"
     "  -d, --dictionary DIR   the dictionary folder (default: 'dizionari' beside this program)\n"
@@ -132,7 +138,9 @@ struct Arguments {
   bool baseForms = false;
   bool suggest = false;
   bool haveDictionary = false;
+  bool haveContext = false;
   std::string dictionary;
+  std::string context;
   std::string selection;
 };
 
@@ -142,6 +150,8 @@ int parseArguments(int argc, char** argv, Arguments& arguments) {
                                     {"base-form", no_argument, nullptr, 'b'},
                                     {"suggest", no_argument, nullptr, 'S'},
                                     {"dictionary", required_argument, nullptr, 'd'},
+                                    // With -b alone: the sentence SELECTION stands in.
+                                    {"context", required_argument, nullptr, 'C'},
                                     {"help", no_argument, nullptr, 'h'},
                                     {"version", no_argument, nullptr, 'V'},
                                     {nullptr, 0, nullptr, 0}};
@@ -162,6 +172,10 @@ int parseArguments(int argc, char** argv, Arguments& arguments) {
         arguments.dictionary = optarg;
         arguments.haveDictionary = true;
         break;
+      case 'C':
+        arguments.context = optarg;
+        arguments.haveContext = true;
+        break;
       case 'h':
         std::fputs(kUsageText, stdout);
         return kFound;
@@ -169,7 +183,8 @@ int parseArguments(int argc, char** argv, Arguments& arguments) {
         std::printf("%s %s\n", kProgram, ZEFIRANO_VERSION);
         return kFound;
       case ':':
-        return usageError("option '" + optionName(argv[optind - 1]) + "' needs a folder");
+        return usageError("option '" + optionName(argv[optind - 1]) + "' needs " +
+                          (optopt == 'C' ? "a sentence" : "a folder"));
       default: {
         const std::string word = argv[optind - 1];
         // A known long option given a value it does not take, as --sweep=yes.
@@ -191,8 +206,33 @@ int parseArguments(int argc, char** argv, Arguments& arguments) {
   if (arguments.haveDictionary && arguments.dictionary.empty()) {
     return usageError("the dictionary folder is empty");
   }
+  if (arguments.haveContext && !arguments.baseForms) {
+    return usageError("option '--context' needs '-b'");
+  }
   arguments.selection = argv[optind];
   return -1;
+}
+
+bool isWordByte(unsigned char byte) {
+  return zefirano::isLetter(byte) || (byte >= '0' && byte <= '9');
+}
+
+// Where selection stands in sentence (both Windows-1252): its first occurrence with no letter or
+// digit just before or after it, or else its first occurrence; npos when it is not there.
+std::size_t findSelection(std::string_view sentence, std::string_view selection) {
+  if (selection.empty()) return std::string_view::npos;
+  const auto wordByteAt = [sentence](std::size_t i) {
+    return i < sentence.size() && isWordByte(static_cast<unsigned char>(sentence[i]));
+  };
+  for (std::size_t at = sentence.find(selection); at != std::string_view::npos;
+       at = sentence.find(selection, at + 1)) {
+    const bool cutBefore =
+        isWordByte(static_cast<unsigned char>(selection.front())) && at > 0 && wordByteAt(at - 1);
+    const bool cutAfter = isWordByte(static_cast<unsigned char>(selection.back())) &&
+                          wordByteAt(at + selection.size());
+    if (!cutBefore && !cutAfter) return at;
+  }
+  return sentence.find(selection);
 }
 
 // Tells on standard error that query has no entry, and the headwords that may have been meant.
@@ -231,6 +271,15 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
 
   const std::string selection = zefirano::windows1252FromUtf8(arguments.selection);
+  zefirano::LookupContext context;
+  if (arguments.haveContext) {
+    context.text = zefirano::windows1252FromUtf8(arguments.context);
+    context.offset = findSelection(context.text, selection);
+    if (context.offset == std::string::npos) {
+      return usageError("SELECTION does not stand in the sentence of '--context'");
+    }
+    context.length = selection.size();
+  }
   const std::string query = zefirano::queryFromSelection(selection, arguments.baseForms);
   if (query.empty()) return kNotFound;
 
@@ -246,7 +295,8 @@ int main(int argc, char** argv) {
       zefirano::cli::printError(kProgram, folder.path() + ": no dictionary folder");
       return kIoFailure;
     }
-    const zefirano::LookupOptions options = zefirano::readerLookupOptions(arguments.baseForms);
+    zefirano::LookupOptions options = zefirano::readerLookupOptions(arguments.baseForms);
+    options.context = std::move(context);
     zefirano::RunLookup(query, arguments.sweep, folder, lines, progress, options);
     status = lines.entries() > 0 ? kFound : kNotFound;
     if (status == kNotFound && arguments.suggest) printSuggestions(query, folder);

@@ -210,9 +210,104 @@ TEST(LookupCommandHelp, PrintsUsage) {
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.out.rfind("Usage: zefirano-lookup", 0), 0u);
     EXPECT_NE(result.out.find("--base-form"), std::string::npos);
+    EXPECT_NE(result.out.find("--context SENTENCE"), std::string::npos);
+    EXPECT_NE(result.out.find("first occurrence"), std::string::npos);
     EXPECT_EQ(result.err, "");
   }
 }
+
+class LookupCommandContext : public ::testing::TestWithParam<CliCase> {};
+
+// The phrase of the sentence, with a dictionary of the test's own: the rules alone find these
+// phrases, so that the cases hold for a build with or without WordNet.
+TEST_P(LookupCommandContext, PrintsThePhraseFirst) {
+  testing::TempFolder temp;
+  temp.write("d/ei_L.txt", "LOOK == GUARDARE\r\nLOOK AFTER == BADARE A\r\n");
+  temp.write("d/ei_O.txt", "OFF == SPENTO\r\n");
+  temp.write("d/ei_T.txt", "TURN == GIRARE\r\nTURN OFF == SPEGNERE\r\n");
+  for (unsigned char initial : kSweepInitials) {
+    if (initial != 'L' && initial != 'O' && initial != 'T')
+      temp.write("d/" + testing::dictionaryFileName(initial), "");
+  }
+  std::vector<std::string> args = {"-d", temp.path() + "/d"};
+  args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+  const testing::ProcessResult result = runProcess(lookupProgram(), args);
+  EXPECT_EQ(result.exitStatus, GetParam().exitStatus) << result.err;
+  EXPECT_EQ(result.out, GetParam().out);
+  EXPECT_EQ(result.err, GetParam().err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Phrases, LookupCommandContext,
+    ::testing::Values(
+        CliCase{"Verb",
+                {"-b", "--context", "turns the heating off", "--", "turns"},
+                0,
+                "TURN OFF == SPEGNERE\nTURN == GIRARE\n",
+                ""},
+        CliCase{"Particle",
+                {"-b", "--context=Turns the heating off.", "off"},
+                0,
+                "TURN OFF == SPEGNERE\nOFF == SPENTO\n",
+                ""},
+        CliCase{"ContiguousPhrase",
+                {"-b", "--context", "She looked after her.", "looked"},
+                0,
+                "LOOK AFTER == BADARE A\nLOOK == GUARDARE\n",
+                ""},
+        // The sentence in UTF-8, with a typographic apostrophe.
+        CliCase{"TypographicText",
+                {"-b", "--context",
+                 "\xE2\x80\x9CWe couldn\xE2\x80\x99t turn the lights off\xE2\x80\x9D", "turn"},
+                0,
+                "TURN OFF == SPEGNERE\nTURN == GIRARE\n",
+                ""},
+        // The first occurrence as a word, not inside RETURN.
+        CliCase{"FirstOccurrenceAsAWord",
+                {"-b", "--context", "In return, turn it off", "turn"},
+                0,
+                "TURN OFF == SPEGNERE\nTURN == GIRARE\n",
+                ""},
+        // The selection as it was made, punctuation and all.
+        CliCase{"SelectionWithPunctuation",
+                {"-b", "--context", "he turned it off.", "off."},
+                0,
+                "TURN OFF == SPEGNERE\nOFF == SPENTO\n",
+                ""},
+        CliCase{"ParticleTooFarAway",
+                {"-b", "--context", "turns the central heating system off", "turns"},
+                0,
+                "TURN == GIRARE\n",
+                ""},
+        CliCase{"WithTheSweep",
+                {"-b", "-s", "--context", "turn it off", "off"},
+                0,
+                "TURN OFF == SPEGNERE\nOFF == SPENTO\n-----------------------------------\n"
+                "OFF == SPENTO\nTURN OFF == SPEGNERE\n",
+                ""},
+        CliCase{"WithoutBaseForms",
+                {"--context", "turn it off", "off"},
+                64,
+                "",
+                std::string("zefirano-lookup: option '--context' needs '-b'\n") + kTryHelp},
+        CliCase{"WithoutSentence",
+                {"-b", "off", "--context"},
+                64,
+                "",
+                std::string("zefirano-lookup: give exactly one SELECTION\n") + kTryHelp},
+        CliCase{"SentenceMissingLast",
+                {"-b", "--context"},
+                64,
+                "",
+                std::string("zefirano-lookup: option '--context' needs a sentence\n") + kTryHelp},
+        CliCase{"SelectionNotInTheSentence",
+                {"-b", "--context", "turn it off", "on"},
+                64,
+                "",
+                std::string("zefirano-lookup: SELECTION does not stand in the sentence of "
+                            "'--context'\n") +
+                    kTryHelp}),
+    testing::CaseName());
 
 // Runs zefirano-lookup through the shell, its standard output redirected as redirection says
 // (">/dev/full", ">&-"), under a timeout.
