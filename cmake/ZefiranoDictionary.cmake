@@ -35,11 +35,37 @@ else()
   set(ZEFIRANO_FREEDICT_ARGUMENTS "")
   set(ZEFIRANO_FREEDICT_FILES "")
 endif()
+# The counts that put the commoner English headwords first in the Italian-English files: the
+# function words of the team's word list (data/entries/words.txt, "closed"), commoner than any
+# other, then WordNet's tagged counts where wordnet-base is installed.
+set(ZEFIRANO_WORDS_LIST "${CMAKE_SOURCE_DIR}/data/entries/words.txt")
+set(ZEFIRANO_FUNCTION_WORDS "${CMAKE_BINARY_DIR}/function-word-counts.txt")
+set(ZEFIRANO_FREQUENCY_ARGUMENTS --reverse -f ${ZEFIRANO_FUNCTION_WORDS})
+set(ZEFIRANO_FREQUENCY_FILES "")
+set(function_words "")
+if(EXISTS "${ZEFIRANO_WORDS_LIST}")
+  file(STRINGS "${ZEFIRANO_WORDS_LIST}" closed_lines REGEX "\tclosed$")
+  foreach(line ${closed_lines})
+    string(REGEX REPLACE "\tclosed$" "" word "${line}")
+    string(REPLACE " " "_" word "${word}")
+    string(APPEND function_words "${word} 1000000\n")
+  endforeach()
+  list(APPEND ZEFIRANO_FREQUENCY_FILES ${ZEFIRANO_WORDS_LIST})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${ZEFIRANO_WORDS_LIST}")
+endif()
+file(CONFIGURE OUTPUT ${ZEFIRANO_FUNCTION_WORDS} CONTENT "${function_words}" @ONLY)
+set(ZEFIRANO_TAGGED_COUNTS "${ZEFIRANO_WORDNET_FOLDER}/cntlist.rev")
+if(EXISTS "${ZEFIRANO_TAGGED_COUNTS}")
+  list(APPEND ZEFIRANO_FREQUENCY_ARGUMENTS -f ${ZEFIRANO_TAGGED_COUNTS})
+  list(APPEND ZEFIRANO_FREQUENCY_FILES ${ZEFIRANO_TAGGED_COUNTS})
+endif()
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/default-dictionary.stamp
   COMMAND zefirano-import -o ${ZEFIRANO_DICTIONARY} ${ZEFIRANO_FREEDICT_ARGUMENTS}
-          ${ZEFIRANO_TEAM_ARGUMENTS} > ${CMAKE_BINARY_DIR}/default-dictionary.log
+          ${ZEFIRANO_TEAM_ARGUMENTS} ${ZEFIRANO_FREQUENCY_ARGUMENTS}
+          > ${CMAKE_BINARY_DIR}/default-dictionary.log
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/default-dictionary.stamp
   DEPENDS zefirano-import ${ZEFIRANO_TEAM_FILES} ${ZEFIRANO_FREEDICT_FILES}
+          ${ZEFIRANO_FREQUENCY_FILES} ${ZEFIRANO_FUNCTION_WORDS}
   COMMENT "Building the default dictionary")
 add_custom_target(default_dictionary ALL DEPENDS ${CMAKE_BINARY_DIR}/default-dictionary.stamp)
 # What the default dictionary is made of, one word on one line ("team+freedict" or "team"), for

@@ -5,10 +5,22 @@
 
 namespace zefirano {
 
-std::string dictionaryFileName(unsigned char initial) {
-  std::string name(kFileNameStart);
+namespace {
+
+std::string fileNameOf(std::string_view start, unsigned char initial) {
+  std::string name(start);
   appendUtf8(name, unicodeFromWindows1252(initial));
   return name.append(kFileNameEnd);
+}
+
+}  // namespace
+
+std::string dictionaryFileName(unsigned char initial) {
+  return fileNameOf(kFileNameStart, initial);
+}
+
+std::string reverseDictionaryFileName(unsigned char initial) {
+  return fileNameOf(kReverseFileNameStart, initial);
 }
 
 std::pair<std::string_view, std::string_view> headwordSplit(std::string_view line) {

@@ -22,11 +22,27 @@ inline constexpr std::array<unsigned char, 38> kSweepInitials = {
 inline constexpr std::string_view kFileNameStart = "ei_";
 inline constexpr std::string_view kFileNameEnd = ".txt";
 
+// The beginning of every file name of the reverse (Italian-English) dictionary, which the
+// importer writes beside the English-Italian one: "ie_" ("ie_A.txt").
+inline constexpr std::string_view kReverseFileNameStart = "ie_";
+
 // True for a name of the form of dictionaryFileName's: kFileNameStart, anything,
 // kFileNameEnd. It allocates nothing, so that a signal handler may call it.
 constexpr bool isDictionaryFileName(std::string_view name) {
   return name.size() >= kFileNameStart.size() + kFileNameEnd.size() &&
          name.starts_with(kFileNameStart) && name.ends_with(kFileNameEnd);
+}
+
+// True for a name of a reverse dictionary's file: kReverseFileNameStart, anything,
+// kFileNameEnd. It allocates nothing, so that a signal handler may call it.
+constexpr bool isReverseDictionaryFileName(std::string_view name) {
+  return name.size() >= kReverseFileNameStart.size() + kFileNameEnd.size() &&
+         name.starts_with(kReverseFileNameStart) && name.ends_with(kFileNameEnd);
+}
+
+// True for a name of a file the importer writes: a dictionary's or a reverse dictionary's.
+constexpr bool isImportedFileName(std::string_view name) {
+  return isDictionaryFileName(name) || isReverseDictionaryFileName(name);
 }
 
 // True for an initial that a file name may hold: not the NUL byte, which would cut the path
@@ -38,6 +54,10 @@ constexpr bool isFileNameInitial(unsigned char initial) {
 // Returns the name of the file of a Windows-1252 initial: kFileNameStart, the initial's
 // character in UTF-8, kFileNameEnd ("ei_É.txt"). The initial must pass isFileNameInitial.
 std::string dictionaryFileName(unsigned char initial);
+
+// Returns the name of the reverse dictionary's file of a Windows-1252 initial:
+// kReverseFileNameStart, the initial's character in UTF-8, kFileNameEnd ("ie_À.txt").
+std::string reverseDictionaryFileName(unsigned char initial);
 
 // Splits a non-empty line for the headword phase: at its last equals sign, dropping the two
 // characters before it and the one after it (for "CAT == GATTO": "CAT" and "GATTO").

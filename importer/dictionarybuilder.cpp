@@ -293,8 +293,9 @@ void DictionaryBuilder::writeLine(const std::string& english, const Senses& sens
   line += "\r\n";
 }
 
-std::map<std::string, std::size_t> DictionaryBuilder::write(int folderFd,
-                                                            const std::string& folderName) {
+std::map<std::string, std::size_t> DictionaryBuilder::write(
+    int folderFd, const std::string& folderName,
+    const std::function<void(std::string_view english, std::string_view italian)>& onLine) {
   std::map<std::string, std::size_t> perFile;
   const auto finish = [&](OutputFile& file, const std::string& name) {
     file.close();
@@ -310,6 +311,10 @@ std::map<std::string, std::size_t> DictionaryBuilder::write(int folderFd,
     for (; at != entries_.end() && at->first[0] == initial; ++at) {
       writeLine(at->first, at->second, line);
       file.append(line);
+      if (onLine) {
+        const std::size_t start = at->first.size() + kSeparator.size();
+        onLine(at->first, std::string_view(line).substr(start, line.size() - start - 2));
+      }
       ++file.lines;
     }
     finish(file, name);

@@ -5,6 +5,7 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -88,8 +89,11 @@ class DictionaryBuilder {
   // Windows-1252. Within a line an item that came before (senses split at "; ", then at ", ",
   // compared ignoring case) is left out, and so are the senses past kMaxMergedLine bytes. Each
   // file is flushed to the disk. Returns the number of lines per file name. Throws ImportError
-  // naming the file under folderName.
-  std::map<std::string, std::size_t> write(int folderFd, const std::string& folderName);
+  // naming the file under folderName. onLine, when given, is handed each line as written (its
+  // English and its Italian part, Windows-1252), in file order.
+  std::map<std::string, std::size_t> write(
+      int folderFd, const std::string& folderName,
+      const std::function<void(std::string_view english, std::string_view italian)>& onLine = {});
 
   const ImportCounts& counts() const { return counts_; }
   std::size_t headwords() const { return entries_.size(); }

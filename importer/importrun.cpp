@@ -4,6 +4,7 @@
 #include "importer/dictdreader.h"
 #include "importer/importerror.h"
 #include "importer/outputfolder.h"
+#include "importer/reversedictionary.h"
 #include "importer/supplement.h"
 
 namespace zefirano::import {
@@ -16,6 +17,11 @@ ImportReport runImport(const ImportOptions& options, const std::function<void()>
   }
   for (const std::string& supplement : options.supplements) output.checkNotInside(supplement);
   if (!options.corrections.empty()) output.checkNotInside(options.corrections);
+  EnglishFrequencies frequencies;
+  for (const std::string& list : options.frequencies) {
+    output.checkNotInside(list);
+    frequencies.read(list);
+  }
 
   ImportReport report;
   DictionaryBuilder builder;
@@ -53,7 +59,16 @@ ImportReport runImport(const ImportOptions& options, const std::function<void()>
     throw ImportError(options.output + ": nothing to write: no entry has a usable English part");
   }
   const int folder = output.create();
-  report.linesPerFile = builder.write(folder, output.temporaryPath());
+  ReverseDictionary reverse(&frequencies);
+  if (options.reverse) {
+    report.linesPerFile = builder.write(folder, output.temporaryPath(),
+                                        [&](std::string_view english, std::string_view italian) {
+                                          reverse.addLine(english, italian);
+                                        });
+    report.reverseLinesPerFile = reverse.write(folder, output.temporaryPath());
+  } else {
+    report.linesPerFile = builder.write(folder, output.temporaryPath());
+  }
   output.commit();
   report.counts = builder.counts();
   report.warnings = output.warnings();

@@ -27,11 +27,18 @@ struct ImportOptions {
   // is kept only as they say.
   std::string corrections;
   std::string output;  // the folder to write
+  // Lists of English words' counts (EnglishFrequencies::read) that order the reverse
+  // dictionary's headwords, commoner first.
+  std::vector<std::string> frequencies;
+  // Also write the reverse (Italian-English) dictionary, ie_<initial>.txt, beside the files.
+  bool reverse = false;
 };
 
 // What an import did, for its report.
 struct ImportReport {
   std::map<std::string, std::size_t> linesPerFile;
+  // The reverse (Italian-English) dictionary's files written beside them.
+  std::map<std::string, std::size_t> reverseLinesPerFile;
   std::size_t entriesRead = 0;  // dictd entries and supplement lines
   bool corrected = false;       // corrections were applied
   ImportCounts counts;

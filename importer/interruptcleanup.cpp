@@ -43,8 +43,7 @@ bool removeFolderOfDictionaryFiles(int parentFd, const char* name) {
       struct stat status {};
       const bool regular = ::fstatat(fd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
                            S_ISREG(status.st_mode);
-      if (!regular || !isDictionaryFileName(entry->d_name) ||
-          ::unlinkat(fd, entry->d_name, 0) != 0) {
+      if (!regular || !isImportedFileName(entry->d_name) || ::unlinkat(fd, entry->d_name, 0) != 0) {
         if (savedError == 0) savedError = regular ? errno : ENOTEMPTY;
         removedAll = false;
       }

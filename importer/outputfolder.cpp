@@ -139,7 +139,7 @@ bool OutputFolder::checkReplaceable() const {
     const std::string_view entryName = entry->d_name;
     if (entryName == "." || entryName == "..") continue;
     struct stat entryStatus {};
-    if (!isDictionaryFileName(entryName) ||
+    if (!isImportedFileName(entryName) ||
         ::fstatat(::dirfd(folder), entry->d_name, &entryStatus, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISREG(entryStatus.st_mode)) {
       foreign = entryName;

@@ -12,13 +12,14 @@
 namespace zefirano::import {
 
 // The output folder of an import. It may be replaced only when it is a folder holding nothing
-// but regular files named ei_*.txt; anything else there is refused and left untouched. A
-// symbolic link is followed: the folder it points at is replaced and the link stays. The new
-// folder is written beside the old one under a temporary name (".NAME.zefirano-XXXXXX") and
-// exchanged with it in one step, so that at every instant the path holds the whole old folder
-// or the whole new one. Imports into one parent folder take turns: each holds a lock on it
-// (flock) from its start to its end. Since anyone who may read the parent folder may lock it
-// too, an import waits for the lock at most lockWait and then gives up, changing nothing.
+// but regular files named ei_*.txt or ie_*.txt (the files an import writes); anything else there is
+// refused and left untouched. A symbolic link is followed: the folder it points at is replaced and
+// the link stays. The new folder is written beside the old one under a temporary name
+// (".NAME.zefirano-XXXXXX") and exchanged with it in one step, so that at every instant the path
+// holds the whole old folder or the whole new one. Imports into one parent folder take turns: each
+// holds a lock on it (flock) from its start to its end. Since anyone who may read the parent folder
+// may lock it too, an import waits for the lock at most lockWait and then gives up, changing
+// nothing.
 class OutputFolder {
  public:
   // How long an import waits for another to end before it gives up.

@@ -16,6 +16,11 @@ std::vector<SpellingDictionary> englishSpellingDictionaries() {
   return dictionaries;
 }
 
+std::vector<SpellingDictionary> italianSpellingDictionaries() {
+  const std::string folder = ZEFIRANO_HUNSPELL_FOLDER;
+  return {{folder + "/it_IT.aff", folder + "/it_IT.dic"}};
+}
+
 Speller::Speller(std::vector<SpellingDictionary> dictionaries)
     : dictionaries_(std::move(dictionaries)) {}
 

@@ -21,6 +21,9 @@ struct SpellingDictionary {
 // The English dictionaries the program suggests from: American, then British.
 std::vector<SpellingDictionary> englishSpellingDictionaries();
 
+// The Italian dictionary the reverse lookup suggests from (it_IT).
+std::vector<SpellingDictionary> italianSpellingDictionaries();
+
 // Suggests spellings from several Hunspell dictionaries. The dictionaries are loaded at the
 // first call of suggest (about 140 ms each), so that making a speller costs nothing; one that
 // cannot be read is left out. Safe to call from one thread at a time.

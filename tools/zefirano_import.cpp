@@ -21,6 +21,7 @@ constexpr int kFailed = 1;
 
 constexpr const char* kUsageText =
     "Usage: zefirano-import -o DIR [-e INDEX]... [-i INDEX]... [-s FILE]... [-c FILE]\n"
+    "                      [-r [-f FILE]...]\n"
     "Builds the dictionary folder DIR (files ei_<initial>.txt) from dictd dictionaries and\n"
     "plain-text ones.\n"
     "\n"
@@ -35,6 +36,11 @@ constexpr const char* kUsageText =
     "                               no supplement has: \"= ENGLISH\" keeps a line, \"ENGLISH ==\n"
     "                               italiano\" replaces it, \"- ENGLISH # reason\" drops it;\n"
     "                               a headword it does not name is left out\n"
+    "  -r, --reverse                also write the Italian-English dictionary made of the\n"
+    "                               same lines beside them (files ie_<initial>.txt)\n"
+    "  -f, --frequencies FILE       counts of English words (WordNet's cntlist.rev, or lines\n"
+    "                               \"word count\") that put the commoner English headwords\n"
+    "                               of an Italian line first\n"
     "  -o, --output DIR             the folder to write; it takes the place of an older one\n"
     "                               in one step, once complete\n"
     "  -h, --help                   show this help\n"
@@ -43,10 +49,14 @@ constexpr const char* kUsageText =
     "Entries with the same English part are merged into one line, in the order of the\n"
     "dictionaries given; where supplements give an English part, their senses alone make its\n"
     "line. Within a line an item given before (compared ignoring case) is left out, and so are\n"
-    "the senses past 64 KiB, with a warning. The input files are only read.\n"
-    "DIR is replaced only when it is a folder holding nothing but files named ei_*.txt; a\n"
-    "symbolic link DIR is followed and the folder it points at replaced. Imports into one\n"
-    "folder (or folders side by side) take turns: a second one waits for the first to end.\n"
+    "the senses past 64 KiB, with a warning. With -r, each Italian item (without its bracketed\n"
+    "clarifier, which stays as a hint, and its article) gets a line of the English headwords\n"
+    "it translates: those whose first sense it is first, single words before phrases, the\n"
+    "commoner first; at most 12. The input files are only read.\n"
+    "DIR is replaced only when it is a folder holding nothing but files named ei_*.txt and\n"
+    "ie_*.txt; a symbolic link DIR is followed and the folder it points at replaced.\n"
+    "Imports into one folder (or folders side by side) take turns: a second one waits for\n"
+    "the first to end.\n"
     "Exit status: 0 written, 1 an input could not be read or the folder written, 64 usage error.\n";
 
 constexpr const char* kProgram = zefirano::cli::kImportProgram;
@@ -73,6 +83,12 @@ void printReport(const zefirano::import::ImportReport& report, const std::string
   const auto& counts = report.counts;
   std::printf("%zu source entries read; %zu headwords written to %s\n", report.entriesRead, lines,
               output.c_str());
+  std::size_t reverseLines = 0;
+  for (const auto& file : report.reverseLinesPerFile) reverseLines += file.second;
+  if (!report.reverseLinesPerFile.empty()) {
+    std::printf("%zu Italian headwords written to the Italian-English files (ie_*.txt)\n",
+                reverseLines);
+  }
   std::printf(
       "%zu characters replaced (equals signs, line breaks, controls), %zu transliterated, "
       "%zu dropped; %zu entries skipped\n",
@@ -94,12 +110,14 @@ int main(int argc, char** argv) {
                                     {"supplement", required_argument, nullptr, 's'},
                                     {"corrections", required_argument, nullptr, 'c'},
                                     {"output", required_argument, nullptr, 'o'},
+                                    {"reverse", no_argument, nullptr, 'r'},
+                                    {"frequencies", required_argument, nullptr, 'f'},
                                     {"help", no_argument, nullptr, 'h'},
                                     {"version", no_argument, nullptr, kVersionOption},
                                     {nullptr, 0, nullptr, 0}};
   zefirano::import::ImportOptions options;
   opterr = 0;
-  for (int c; (c = getopt_long(argc, argv, ":e:i:s:c:o:h", kOptions, nullptr)) != -1;) {
+  for (int c; (c = getopt_long(argc, argv, ":e:i:s:c:o:rf:h", kOptions, nullptr)) != -1;) {
     switch (c) {
       case 'e':
         options.sources.push_back({optarg, false});
@@ -116,6 +134,12 @@ int main(int argc, char** argv) {
         break;
       case 'o':
         options.output = optarg;
+        break;
+      case 'r':
+        options.reverse = true;
+        break;
+      case 'f':
+        options.frequencies.emplace_back(optarg);
         break;
       case 'h':
         std::fputs(kUsageText, stdout);

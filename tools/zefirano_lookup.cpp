@@ -16,6 +16,7 @@
 #include "base/programfolder.h"
 #include "format/letters.h"
 #include "forms/baseforms.h"
+#include "forms/italianforms.h"
 #include "lookup/ioerror.h"
 #include "lookup/runlookup.h"
 #include "query/selectionquery.h"
@@ -35,6 +36,10 @@ constexpr const char* kUsageText =
     "Usage: zefirano-lookup [OPTION]... [--] SELECTION\n"
     "Looks SELECTION up in the English-Italian dictionary, as the F2 key of the window does.\n"
     "\n"
+    "  -r, --reverse          look SELECTION up in the Italian-English dictionary beside it\n"
+    "                         (SCADENZA, BOLLETTA); with -b, an elided article or preposition\n"
+    "                         is opened (DELL'ACQUA: ACQUA) and Italian base forms follow\n"
+    "                         (CASE: CASA, VADO: ANDARE); --suggest suggests Italian words\n"
     "  -s, --sweep            also list every entry whose English part contains the query\n"
     "                         (phrases and substrings)\n"
     "  -b, --base-form        the reader's lookup: after the word's own entry, the entries of\n"
@@ -134,6 +139,7 @@ std::string optionName(const std::string& word) {
 }
 
 struct Arguments {
+  bool reverse = false;
   bool sweep = false;
   bool baseForms = false;
   bool suggest = false;
@@ -147,6 +153,7 @@ struct Arguments {
 // Reads the command line into arguments; returns -1 to go on, or the exit status.
 int parseArguments(int argc, char** argv, Arguments& arguments) {
   static const option kOptions[] = {{"sweep", no_argument, nullptr, 's'},
+                                    {"reverse", no_argument, nullptr, 'r'},
                                     {"base-form", no_argument, nullptr, 'b'},
                                     {"suggest", no_argument, nullptr, 'S'},
                                     {"dictionary", required_argument, nullptr, 'd'},
@@ -157,10 +164,13 @@ int parseArguments(int argc, char** argv, Arguments& arguments) {
                                     {nullptr, 0, nullptr, 0}};
   opterr = 0;
   // '+': options end at the first SELECTION; ':': a missing value is told from an unknown option.
-  for (int c; (c = getopt_long(argc, argv, "+:sbd:h", kOptions, nullptr)) != -1;) {
+  for (int c; (c = getopt_long(argc, argv, "+:srbd:h", kOptions, nullptr)) != -1;) {
     switch (c) {
       case 's':
         arguments.sweep = true;
+        break;
+      case 'r':
+        arguments.reverse = true;
         break;
       case 'b':
         arguments.baseForms = true;
@@ -237,7 +247,8 @@ std::size_t findSelection(std::string_view sentence, std::string_view selection)
 
 // Tells on standard error that query has no entry, and the headwords that may have been meant.
 void printSuggestions(const std::string& query, const zefirano::DictionaryFolder& folder) {
-  zefirano::Speller speller;
+  zefirano::Speller speller(folder.isReverse() ? zefirano::italianSpellingDictionaries()
+                                               : zefirano::englishSpellingDictionaries());
   const std::vector<std::string> suggestions = zefirano::suggestHeadwords(query, folder, speller);
   std::string message = "no entry for '" + zefirano::utf8FromWindows1252(query) + "'";
   if (suggestions.empty()) {
@@ -287,16 +298,20 @@ int main(int argc, char** argv) {
   NoProgress progress;
   int status = kFound;
   try {
-    const zefirano::DictionaryFolder folder =
+    const zefirano::DictionaryFolder english =
         arguments.haveDictionary
             ? zefirano::DictionaryFolder(arguments.dictionary)
             : zefirano::DictionaryFolder::besideProgram(zefirano::programFolder());
+    const zefirano::DictionaryFolder folder = arguments.reverse ? english.reverse() : english;
     if (lacksFolder(folder.path())) {
       zefirano::cli::printError(kProgram, folder.path() + ": no dictionary folder");
       return kIoFailure;
     }
-    zefirano::LookupOptions options = zefirano::readerLookupOptions(arguments.baseForms);
-    options.context = std::move(context);
+    zefirano::LookupOptions options = !arguments.reverse
+                                          ? zefirano::readerLookupOptions(arguments.baseForms)
+                                      : arguments.baseForms ? zefirano::italianLookupOptions()
+                                                            : zefirano::LookupOptions();
+    if (!arguments.reverse) options.context = std::move(context);
     zefirano::RunLookup(query, arguments.sweep, folder, lines, progress, options);
     status = lines.entries() > 0 ? kFound : kNotFound;
     if (status == kNotFound && arguments.suggest) printSuggestions(query, folder);
