@@ -16,6 +16,8 @@
 #include "forms/baseforms.h"
 #include "lookup/ioerror.h"
 #include "lookup/runlookup.h"
+#include "notebook/personalentries.h"
+#include "notebook/storefile.h"
 #include "query/selectionquery.h"
 #include "suggest/suggestions.h"
 #include "text/windows1252.h"
@@ -43,6 +45,9 @@ constexpr const char* kUsageText =
     "      --suggest          when nothing is found, print on standard error the headwords\n"
     "                         that may have been meant (RECIEVE: RECEIVE)\n"
     "  -d, --dictionary DIR   the dictionary folder (default: 'dizionari' beside this program)\n"
+    "  -p, --personal         read one's own entries ($XDG_DATA_HOME/zefirano/voci.txt) before\n"
+    "                         the default dictionary: a line there takes the place of the\n"
+    "                         dictionary's line for its headword (not with --dictionary)\n"
     "  -h, --help             show this help and exit\n"
     "      --version          show the version and exit\n"
     "\n"
@@ -131,6 +136,7 @@ struct Arguments {
   bool sweep = false;
   bool baseForms = false;
   bool suggest = false;
+  bool personal = false;
   bool haveDictionary = false;
   std::string dictionary;
   std::string selection;
@@ -138,16 +144,14 @@ struct Arguments {
 
 // Reads the command line into arguments; returns -1 to go on, or the exit status.
 int parseArguments(int argc, char** argv, Arguments& arguments) {
-  static const option kOptions[] = {{"sweep", no_argument, nullptr, 's'},
-                                    {"base-form", no_argument, nullptr, 'b'},
-                                    {"suggest", no_argument, nullptr, 'S'},
-                                    {"dictionary", required_argument, nullptr, 'd'},
-                                    {"help", no_argument, nullptr, 'h'},
-                                    {"version", no_argument, nullptr, 'V'},
-                                    {nullptr, 0, nullptr, 0}};
+  static const option kOptions[] = {
+      {"sweep", no_argument, nullptr, 's'},    {"base-form", no_argument, nullptr, 'b'},
+      {"suggest", no_argument, nullptr, 'S'},  {"dictionary", required_argument, nullptr, 'd'},
+      {"personal", no_argument, nullptr, 'p'}, {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, 'V'},  {nullptr, 0, nullptr, 0}};
   opterr = 0;
   // '+': options end at the first SELECTION; ':': a missing value is told from an unknown option.
-  for (int c; (c = getopt_long(argc, argv, "+:sbd:h", kOptions, nullptr)) != -1;) {
+  for (int c; (c = getopt_long(argc, argv, "+:sbd:ph", kOptions, nullptr)) != -1;) {
     switch (c) {
       case 's':
         arguments.sweep = true;
@@ -157,6 +161,9 @@ int parseArguments(int argc, char** argv, Arguments& arguments) {
         break;
       case 'S':
         arguments.suggest = true;
+        break;
+      case 'p':
+        arguments.personal = true;
         break;
       case 'd':
         arguments.dictionary = optarg;
@@ -190,6 +197,10 @@ int parseArguments(int argc, char** argv, Arguments& arguments) {
   if (argc - optind != 1) return usageError("give exactly one SELECTION");
   if (arguments.haveDictionary && arguments.dictionary.empty()) {
     return usageError("the dictionary folder is empty");
+  }
+  // One's own entries amend the default dictionary; another folder is read as it stands.
+  if (arguments.haveDictionary && arguments.personal) {
+    return usageError("give --personal or --dictionary, not both");
   }
   arguments.selection = argv[optind];
   return -1;
@@ -247,7 +258,19 @@ int main(int argc, char** argv) {
       return kIoFailure;
     }
     const zefirano::LookupOptions options = zefirano::readerLookupOptions(arguments.baseForms);
-    zefirano::RunLookup(query, arguments.sweep, folder, lines, progress, options);
+    zefirano::PersonalEntries personal(zefirano::notebookFolder());
+    if (arguments.personal) {
+      // A file that cannot be read is told, and the dictionary answers alone; the good lines of
+      // a damaged one are used.
+      if (const zefirano::StoreError error = personal.load()) {
+        zefirano::cli::printError(kProgram, error.describe());
+      }
+    }
+    zefirano::PersonalResultLines withPersonal(lines, personal, query);
+    zefirano::RunLookup(query, arguments.sweep, folder,
+                        arguments.personal ? static_cast<zefirano::ResultLines&>(withPersonal)
+                                           : static_cast<zefirano::ResultLines&>(lines),
+                        progress, options);
     status = lines.entries() > 0 ? kFound : kNotFound;
     if (status == kNotFound && arguments.suggest) printSuggestions(query, folder);
   } catch (const std::exception& error) {
