@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -307,6 +308,8 @@ TEST(StoreLock, AnotherHolderMakesItBusyNotStuck) {
 }
 
 TEST(StoreFile, FolderFollowsXdgDataHome) {
+  const char* home = std::getenv("HOME");
+  const std::string savedHome = home != nullptr ? home : "";
   ::setenv("XDG_DATA_HOME", "/data/home", 1);
   EXPECT_EQ(notebookFolder(), "/data/home/zefirano");
   // A relative path is no base directory: the default takes its place.
@@ -315,6 +318,7 @@ TEST(StoreFile, FolderFollowsXdgDataHome) {
   EXPECT_EQ(notebookFolder(), "/home/reader/.local/share/zefirano");
   ::unsetenv("XDG_DATA_HOME");
   EXPECT_EQ(notebookFolder(), "/home/reader/.local/share/zefirano");
+  if (home != nullptr) ::setenv("HOME", savedHome.c_str(), 1);
 }
 
 TEST(ReportOnce, TellsEachFileProblemOnce) {
