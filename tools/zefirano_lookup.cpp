@@ -19,6 +19,8 @@
 #include "forms/italianforms.h"
 #include "lookup/ioerror.h"
 #include "lookup/runlookup.h"
+#include "notebook/personalentries.h"
+#include "notebook/storefile.h"
 #include "query/selectionquery.h"
 #include "suggest/suggestions.h"
 #include "text/windows1252.h"
@@ -54,6 +56,9 @@ constexpr const char* kUsageText =
     "      --suggest          when nothing is found, print on standard error the headwords\n"
     "                         that may have been meant (RECIEVE: RECEIVE)\n"
     "  -d, --dictionary DIR   the dictionary folder (default: 'dizionari' beside this program)\n"
+    "  -p, --personal         read one's own entries ($XDG_DATA_HOME/zefirano/voci.txt) before\n"
+    "                         the default dictionary: a line there takes the place of the\n"
+    "                         dictionary's line for its headword (not with --dictionary)\n"
     "  -h, --help             show this help and exit\n"
     "      --version          show the version and exit\n"
     "\n"
@@ -143,6 +148,7 @@ struct Arguments {
   bool sweep = false;
   bool baseForms = false;
   bool suggest = false;
+  bool personal = false;
   bool haveDictionary = false;
   bool haveContext = false;
   std::string dictionary;
@@ -157,6 +163,7 @@ int parseArguments(int argc, char** argv, Arguments& arguments) {
                                     {"base-form", no_argument, nullptr, 'b'},
                                     {"suggest", no_argument, nullptr, 'S'},
                                     {"dictionary", required_argument, nullptr, 'd'},
+                                    {"personal", no_argument, nullptr, 'p'},
                                     // With -b alone: the sentence SELECTION stands in.
                                     {"context", required_argument, nullptr, 'C'},
                                     {"help", no_argument, nullptr, 'h'},
@@ -164,7 +171,7 @@ int parseArguments(int argc, char** argv, Arguments& arguments) {
                                     {nullptr, 0, nullptr, 0}};
   opterr = 0;
   // '+': options end at the first SELECTION; ':': a missing value is told from an unknown option.
-  for (int c; (c = getopt_long(argc, argv, "+:srbd:h", kOptions, nullptr)) != -1;) {
+  for (int c; (c = getopt_long(argc, argv, "+:srbd:ph", kOptions, nullptr)) != -1;) {
     switch (c) {
       case 's':
         arguments.sweep = true;
@@ -177,6 +184,9 @@ int parseArguments(int argc, char** argv, Arguments& arguments) {
         break;
       case 'S':
         arguments.suggest = true;
+        break;
+      case 'p':
+        arguments.personal = true;
         break;
       case 'd':
         arguments.dictionary = optarg;
@@ -218,6 +228,10 @@ int parseArguments(int argc, char** argv, Arguments& arguments) {
   }
   if (arguments.haveContext && !arguments.baseForms) {
     return usageError("option '--context' needs '-b'");
+  }
+  // One's own entries amend the default dictionary; another folder is read as it stands.
+  if (arguments.haveDictionary && arguments.personal) {
+    return usageError("give --personal or --dictionary, not both");
   }
   arguments.selection = argv[optind];
   return -1;
@@ -312,7 +326,21 @@ int main(int argc, char** argv) {
                                       : arguments.baseForms ? zefirano::italianLookupOptions()
                                                             : zefirano::LookupOptions();
     if (!arguments.reverse) options.context = std::move(context);
-    zefirano::RunLookup(query, arguments.sweep, folder, lines, progress, options);
+    zefirano::PersonalEntries personal(zefirano::notebookFolder());
+    if (arguments.personal) {
+      // A file that cannot be read is told, and the dictionary answers alone; the good lines of
+      // a damaged one are used.
+      if (const zefirano::StoreError error = personal.load()) {
+        zefirano::cli::printError(kProgram, error.describe());
+      }
+    }
+    zefirano::PersonalResultLines withPersonal(lines, personal, query);
+    // One's own entries are English-Italian: the reverse lookup reads the dictionary alone.
+    const bool usePersonal = arguments.personal && !arguments.reverse;
+    zefirano::RunLookup(query, arguments.sweep, folder,
+                        usePersonal ? static_cast<zefirano::ResultLines&>(withPersonal)
+                                    : static_cast<zefirano::ResultLines&>(lines),
+                        progress, options);
     status = lines.entries() > 0 ? kFound : kNotFound;
     if (status == kNotFound && arguments.suggest) printSuggestions(query, folder);
   } catch (const std::exception& error) {

@@ -451,6 +451,73 @@ TEST(LookupCommandFolder, ProgramFolderComesFromTheExecutable) {
   EXPECT_EQ(result.out, "CAT == FELINO\n");
 }
 
+struct PersonalCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* personal;  // voci.txt, or nullptr for none
+  int exitStatus;
+  std::string out;
+  std::string err;  // @DIR@ stands for the notebook folder
+};
+
+class LookupCommandPersonal : public ::testing::TestWithParam<PersonalCase> {};
+
+// A copy of the program beside the sample dictionary, with a notebook folder of its own.
+TEST_P(LookupCommandPersonal, ReadsOnesOwnEntriesOnlyWhenAsked) {
+  testing::TempFolder temp;
+  const std::string copy = temp.path() + "/bin/zefirano-lookup";
+  std::filesystem::create_directories(temp.path() + "/bin");
+  std::filesystem::copy_file(lookupProgram(), copy);
+  std::filesystem::create_directory_symlink(testing::sampleDictionary(),
+                                            temp.path() + "/bin/dizionari");
+  const std::string notebook = temp.path() + "/data/zefirano";
+  if (GetParam().personal != nullptr) {
+    std::filesystem::create_directories(notebook);
+    temp.write("data/zefirano/voci.txt", GetParam().personal);
+  }
+  ::setenv("XDG_DATA_HOME", (temp.path() + "/data").c_str(), 1);
+  const testing::ProcessResult result = runProcess(copy, GetParam().args, temp.path());
+  ::unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(result.exitStatus, GetParam().exitStatus) << result.err;
+  EXPECT_EQ(result.out, GetParam().out);
+  EXPECT_EQ(result.err, withFolder(GetParam().err, notebook));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LookupCommandPersonal,
+    ::testing::Values(
+        PersonalCase{"ReplacesTheDictionarysLine",
+                     {"--personal", "cat"},
+                     "cat == micio\n",
+                     0,
+                     "CAT == micio\n",
+                     ""},
+        PersonalCase{"ShortOption", {"-p", "cat"}, "CAT == micio\n", 0, "CAT == micio\n", ""},
+        PersonalCase{"AddsAWordTheDictionaryLacks",
+                     {"--personal", "dodo"},
+                     "DODO == dodo, uccello estinto\n",
+                     0,
+                     "DODO == dodo, uccello estinto\n",
+                     ""},
+        PersonalCase{
+            "UnaskedTheDictionaryAlone", {"cat"}, "CAT == micio\n", 0, "CAT == GATTO\n", ""},
+        PersonalCase{
+            "NoFileTheDictionaryAlone", {"--personal", "cat"}, nullptr, 0, "CAT == GATTO\n", ""},
+        PersonalCase{"DamagedLinesToldGoodOnesRead",
+                     {"--personal", "cat"},
+                     "no separator here\nCAT == micio\n",
+                     0,
+                     "CAT == micio\n",
+                     "zefirano-lookup: @DIR@/voci.txt: damaged lines, left as they are\n"},
+        PersonalCase{"NotWithAnotherFolder",
+                     {"--personal", "-d", ".", "cat"},
+                     "CAT == micio\n",
+                     64,
+                     "",
+                     "zefirano-lookup: give --personal or --dictionary, not both\n"
+                     "Try 'zefirano-lookup --help' for more information.\n"}),
+    testing::CaseName());
+
 }  // namespace
 }  // namespace zefirano
 
