@@ -16,6 +16,7 @@
 #include "forms/baseforms.h"
 #include "lookup/ioerror.h"
 #include "lookup/runlookup.h"
+#include "query/readerquery.h"
 #include "query/selectionquery.h"
 #include "suggest/suggestions.h"
 #include "text/windows1252.h"
@@ -230,7 +231,10 @@ int main(int argc, char** argv) {
   static char outputBuffer[1 << 16];
   std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
 
-  const std::string selection = zefirano::windows1252FromUtf8(arguments.selection);
+  // With -b, ligatures and full-width letters are folded first, as the window's reader does.
+  const std::string selection = zefirano::windows1252FromUtf8(
+      arguments.baseForms ? zefirano::foldCompatibilityCharacters(arguments.selection)
+                          : arguments.selection);
   const std::string query = zefirano::queryFromSelection(selection, arguments.baseForms);
   if (query.empty()) return kNotFound;
 
