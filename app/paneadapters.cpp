@@ -17,6 +17,8 @@ void PaneResultLines::clear() {
   pane_->clear();
   count_ = 0;
   entries_ = 0;
+  divided_ = false;
+  headwords_.clear();
 }
 
 QString PaneResultLines::shownText(std::string_view line) {
@@ -37,7 +39,12 @@ void PaneResultLines::add(std::string_view line) {
   if (!text->isEmpty()) end.insertBlock();
   end.insertText(shownText(line));
   count_ += pane_->displayedLineCount(end.block());
-  if (line != zefirano::kDivider) ++entries_;
+  if (line == zefirano::kDivider) {
+    divided_ = true;
+    return;
+  }
+  ++entries_;
+  if (!divided_) headwords_.emplace_back(line.substr(0, line.find(" == ")));
 }
 
 int PaneResultLines::count() const {
