@@ -23,6 +23,9 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QThread>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -78,6 +81,8 @@ const QString kSettingsOwner = QStringLiteral("zefirano");
 
 // Whether a lookup also looks for the base forms of the query.
 constexpr const char* kBaseFormsKey = "lookup/baseForms";
+// The reader's zoom step.
+constexpr const char* kZoomKey = "view/zoomStep";
 
 // The settings are read and written only when their file is a regular file or absent: a FIFO
 // there would hold the window for ever before it shows, a device would feed it without end.
@@ -364,7 +369,58 @@ void MainWindow::createPopupMenu() {
   baseFormAction_->setChecked(baseForms);
   connect(baseFormAction_, &QAction::toggled, this, &MainWindow::saveBaseFormChoice);
   connect(baseFormAction_, &QAction::toggled, this, &MainWindow::enableReaderCommands);
+  connect(baseFormAction_, &QAction::toggled, this, &MainWindow::applyTextScale);
   enableReaderCommands();
+  if (settingsFileUsable()) {
+    const QSettings settings(kSettingsOwner, kSettingsOwner);
+    zoomStep_ = std::clamp(settings.value(QString::fromLatin1(kZoomKey), 0).toInt(), kMinZoomStep,
+                           kMaxZoomStep);
+  }
+  applyTextScale();
+}
+
+void MainWindow::zoomIn() {
+  setZoomStep(zoomStep_ + 1);
+}
+
+void MainWindow::zoomOut() {
+  setZoomStep(zoomStep_ - 1);
+}
+
+void MainWindow::resetZoom() {
+  setZoomStep(0);
+}
+
+void MainWindow::setZoomStep(int step) {
+  step = std::clamp(step, kMinZoomStep, kMaxZoomStep);
+  if (step == zoomStep_ || !readerMode()) return;
+  zoomStep_ = step;
+  applyTextScale();
+  if (!settingsFileUsable()) return;
+  QSettings settings(kSettingsOwner, kSettingsOwner);
+  settings.setValue(QString::fromLatin1(kZoomKey), zoomStep_);
+}
+
+void MainWindow::applyTextScale() {
+  if (!readerMode()) {
+    resizerPanel_->setTextScale(1.0, 0.0);
+  } else {
+    // The floor holds at the screen's real resolution where the screen tells it plausibly;
+    // the desktop's scale and QT_SCALE_FACTOR (the device pixel ratio) apply on top of the
+    // proportional rescaling, which would otherwise cancel them.
+    double floor = kFloorPoints;
+    double ratio = 1.0;
+    if (const QScreen* screen = this->screen()) {
+      const double physical = screen->physicalDotsPerInchY();
+      const double logical = screen->logicalDotsPerInchY();
+      if (physical >= 72 && physical <= 600 && logical > 0) {
+        floor = kFloorPoints * std::max(1.0, physical / logical);
+      }
+      ratio = std::max(1.0, screen->devicePixelRatio());
+    }
+    resizerPanel_->setTextScale(std::pow(kZoomStep, zoomStep_) * ratio, floor);
+  }
+  placeRows();
 }
 
 void MainWindow::enableReaderCommands() {
@@ -412,6 +468,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       }
     }
   }
+  if (event->type() == QEvent::Wheel && readerMode()) {
+    // Ctrl+wheel zooms all text, from anywhere in the window.
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    if (wheel->modifiers() == Qt::ControlModifier && wheel->angleDelta().y() != 0) {
+      setZoomStep(zoomStep_ + (wheel->angleDelta().y() > 0 ? 1 : -1));
+      return true;
+    }
+  }
   if (event->type() != QEvent::ContextMenu) return QWidget::eventFilter(watched, event);
   auto* request = static_cast<QContextMenuEvent*>(event);
   for (TextPane* pane : {resultPane_, sourcePane_}) {
@@ -426,11 +490,17 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::openPopupFromKeyboard() {
-  // At the top-left corner of the focused control's client area.
+  // At the top-left corner of the focused control's client area, as specified.
   QWidget* focused = QApplication::focusWidget();
   if (focused == nullptr) focused = this;
   QWidget* client = focused;
-  if (auto* pane = qobject_cast<TextPane*>(focused)) client = pane->viewport();
+  auto* pane = qobject_cast<TextPane*>(focused);
+  if (pane != nullptr) client = pane->viewport();
+  // The reader's menu opens at the caret of a text box, below its line.
+  if (pane != nullptr && readerMode()) {
+    popupMenu_->popup(client->mapToGlobal(pane->cursorRect().bottomLeft()));
+    return;
+  }
   popupMenu_->popup(client->mapToGlobal(QPoint(0, 0)));
 }
 

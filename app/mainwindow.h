@@ -154,6 +154,13 @@ class MainWindow : public QWidget {
   void maximize();
   void speak();
   void openPopupFromKeyboard();
+  void zoomIn();
+  void zoomOut();
+  void resetZoom();
+  // Sets the zoom step, keeps it for the next run and lays the text out again.
+  void setZoomStep(int step);
+  // Gives the resizer the reader's text scale and floor, or none in the plain mode.
+  void applyTextScale();
 
  public:
   // The window's one table of keys and menu items, in the order of the popup menu. The access
@@ -170,7 +177,21 @@ class MainWindow : public QWidget {
        &MainWindow::speak},
       {nullptr, nullptr, Qt::SHIFT | Qt::Key_F10, CommandMode::kBoth,
        &MainWindow::openPopupFromKeyboard},
+      // The reader's zoom of all text, in steps (Ctrl+= is Ctrl++ without Shift).
+      {nullptr, nullptr, Qt::CTRL | Qt::Key_Plus, CommandMode::kReader, &MainWindow::zoomIn},
+      {nullptr, nullptr, Qt::CTRL | Qt::Key_Equal, CommandMode::kReader, &MainWindow::zoomIn},
+      {nullptr, nullptr, Qt::CTRL | Qt::Key_Minus, CommandMode::kReader, &MainWindow::zoomOut},
+      {nullptr, nullptr, Qt::CTRL | Qt::Key_0, CommandMode::kReader, &MainWindow::resetZoom},
   };
+
+  // The smallest text the reader's mode draws, in points at the screen's real resolution.
+  static constexpr double kFloorPoints = 9.0;
+  // The zoom's steps: each multiplies all text by kZoomStep, from kMinZoomStep to kMaxZoomStep.
+  static constexpr double kZoomStep = 1.15;
+  static constexpr int kMinZoomStep = -6;
+  static constexpr int kMaxZoomStep = 12;
+  // The zoom step on show, and the factor of all text in the reader's mode (1 unticked).
+  int zoomStep() const { return zoomStep_; }
 
  private:
   // The action of each row of kCommands, in its order.
@@ -241,6 +262,7 @@ class MainWindow : public QWidget {
 
   PaneResultLines resultLines_;
   ProgressBarSink progress_;
+  int zoomStep_ = 0;
   bool activated_ = false;
   bool placed_ = false;
   std::optional<zefirano::DictionaryFolder> dictionaryFolder_;

@@ -9,8 +9,7 @@
 
 namespace zefirano {
 
-ReaderOutcome outcomeFromResults(std::string_view query,
-                                 const std::vector<std::string>& headwords,
+ReaderOutcome outcomeFromResults(std::string_view query, const std::vector<std::string>& headwords,
                                  const BaseFormList& bases) {
   ReaderOutcome outcome;
   for (const std::string& headword : headwords) {

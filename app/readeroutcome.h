@@ -37,8 +37,7 @@ struct ReaderOutcome {
 // A headword equal to the query is exact, one among the bases a base form. This is the one
 // place that guesses the routes from the lines: once the lookup reports its outcome itself,
 // only this function changes.
-ReaderOutcome outcomeFromResults(std::string_view query,
-                                 const std::vector<std::string>& headwords,
+ReaderOutcome outcomeFromResults(std::string_view query, const std::vector<std::string>& headwords,
                                  const BaseFormList& bases);
 
 // The tag the row shows for a route; empty for the exact one.

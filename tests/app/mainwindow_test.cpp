@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -181,6 +182,7 @@ class MainWindowTest : public QObject {
   }
 
   void fontsFollowTheSizeAndNeverFallBelowOnePoint() {
+    named<QAction>(objectname::kBaseFormItem)->setChecked(false);  // no floor, no zoom
     QCOMPARE(named<TextPane>(objectname::kSourcePane)->font().pointSize(), 10);
     QCOMPARE(named<LinkLabel>(objectname::kHomePageLink)->font().pointSize(), 9);
     form_->resize(1402, 1054);
@@ -511,6 +513,7 @@ class MainWindowTest : public QObject {
   }
 
   void contextMenuKeyOpensTheMenuAtTheFocusedControl() {
+    named<QAction>(objectname::kBaseFormItem)->setChecked(false);
     named<TextPane>(objectname::kResultPane)->setFocus();
     QContextMenuEvent request(
         QContextMenuEvent::Keyboard, QPoint(40, 30),
@@ -1341,6 +1344,48 @@ class MainWindowTest : public QObject {
     }
   }
 
+  // The reader's text: never below the floor, however small the window; Ctrl++, Ctrl+-, Ctrl+0
+  // and Ctrl+wheel zoom all of it in steps, kept for the next run. Unticked, in proportion.
+  void readersTextHasAFloorAndZooms() {
+    auto* source = named<TextPane>(objectname::kSourcePane);
+    auto* check = named<QCheckBox>(objectname::kSweepBox);
+    form_->resize(420, 300);
+    const int floor = int(std::ceil(MainWindow::kFloorPoints));
+    QVERIFY2(source->font().pointSize() >= floor,
+             qPrintable(QString::number(source->font().pointSize())));
+    QVERIFY(check->font().pointSize() >= floor);
+    const int atFloor = source->font().pointSize();
+    form_->resize(701, 527);
+    QCOMPARE(source->font().pointSize(), 10);
+    QTest::keyClick(source, Qt::Key_Plus, Qt::ControlModifier);
+    QTest::keyClick(named<TextPane>(objectname::kResultPane), Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(form_->zoomStep(), 2);
+    QCOMPARE(source->font().pointSize(), int(10 * MainWindow::kZoomStep * MainWindow::kZoomStep));
+    QVERIFY(check->font().pointSize() > 10);
+    QVERIFY(named<QLabel>(objectname::kSourceLabel)->font().pointSize() > 10);
+    form_->resize(420, 300);
+    QVERIFY(source->font().pointSize() > atFloor);
+    form_->resize(701, 527);
+    QTest::keyClick(source, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(form_->zoomStep(), 1);
+    // Ctrl+wheel over a pane.
+    QWheelEvent wheel(QPointF(5, 5), source->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(),
+                      QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(source->viewport(), &wheel);
+    QCOMPARE(form_->zoomStep(), 2);
+    restart();
+    QCOMPARE(form_->zoomStep(), 2);
+    QTest::keyClick(named<TextPane>(objectname::kSourcePane), Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(form_->zoomStep(), 0);
+    QCOMPARE(named<TextPane>(objectname::kSourcePane)->font().pointSize(), 10);
+    // Unticked: in proportion, below the floor, and the zoom keys do nothing.
+    named<QAction>(objectname::kBaseFormItem)->setChecked(false);
+    form_->resize(420, 300);
+    QVERIFY(named<TextPane>(objectname::kSourcePane)->font().pointSize() < floor);
+    QTest::keyClick(named<TextPane>(objectname::kSourcePane), Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(form_->zoomStep(), 0);
+  }
+
   // Every visible control shows its description as a tooltip.
   void everyVisibleControlHasATooltip() {
     for (const char* name :
@@ -1363,6 +1408,7 @@ class MainWindowTest : public QObject {
 
   void shiftF10OpensThePopupMenuLikeTheMenuKey() {
     QFETCH(QString, control);
+    named<QAction>(objectname::kBaseFormItem)->setChecked(false);
     auto* widget = form_->findChild<QWidget*>(control);
     widget->setFocus();
     QTest::keyClick(widget, Qt::Key_F10, Qt::ShiftModifier);
@@ -1370,6 +1416,43 @@ class MainWindowTest : public QObject {
     QWidget* client = widget;
     if (auto* pane = qobject_cast<TextPane*>(widget)) client = pane->viewport();
     QCOMPARE(named<QMenu>(objectname::kPopupMenu)->pos(), client->mapToGlobal(QPoint(0, 0)));
+    named<QMenu>(objectname::kPopupMenu)->hide();
+  }
+
+  // In the reader's mode Shift+F10 and the Menu key open the menu at the caret of a pane,
+  // below its line; elsewhere at the focused control's corner.
+  void readersMenuOpensAtTheCaret_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("menuKey");
+    QTest::newRow("upper pane, Shift+F10") << QString(objectname::kSourcePane) << false;
+    QTest::newRow("result pane, Shift+F10") << QString(objectname::kResultPane) << false;
+    QTest::newRow("upper pane, Menu key") << QString(objectname::kSourcePane) << true;
+    QTest::newRow("check box, Shift+F10") << QString(objectname::kSweepBox) << false;
+  }
+
+  void readersMenuOpensAtTheCaret() {
+    QFETCH(QString, control);
+    QFETCH(bool, menuKey);
+    auto* widget = form_->findChild<QWidget*>(control);
+    QPoint expected = widget->mapToGlobal(QPoint(0, 0));
+    if (auto* pane = qobject_cast<TextPane*>(widget)) {
+      pane->setPlainText("one two three\nfour five six seven");
+      QTextCursor caret = pane->textCursor();
+      caret.setPosition(20);
+      pane->setTextCursor(caret);
+      expected = pane->viewport()->mapToGlobal(pane->cursorRect().bottomLeft());
+      QVERIFY(pane->cursorRect().left() > 0);
+    }
+    widget->setFocus();
+    if (menuKey) {
+      QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                                widget->mapToGlobal(QPoint(0, 0)));
+      QApplication::sendEvent(widget, &request);
+    } else {
+      QTest::keyClick(widget, Qt::Key_F10, Qt::ShiftModifier);
+    }
+    QTRY_VERIFY(named<QMenu>(objectname::kPopupMenu)->isVisible());
+    QCOMPARE(named<QMenu>(objectname::kPopupMenu)->pos(), expected);
     named<QMenu>(objectname::kPopupMenu)->hide();
   }
 
