@@ -312,6 +312,11 @@ void MainWindow::createControls() {
   fillBackground(exitButton_, palette().color(QPalette::Button));
   connect(exitButton_, &QPushButton::clicked, this, &MainWindow::close);
 
+  // The check box shows its focus by a frame in the selection's colour, as the panes do.
+  sweepBox_->setStyleSheet(
+      QStringLiteral("QCheckBox { border: 2px solid transparent; }"
+                     "QCheckBox:focus { border-color: palette(highlight); }"));
+
   instructions_->setWordWrap(true);
   instructions_->setAlignment(Qt::AlignCenter);
   instructions_->setFrameStyle(QFrame::Panel | QFrame::Raised);

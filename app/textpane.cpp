@@ -3,6 +3,7 @@
 
 #include <QDropEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -61,6 +62,26 @@ void TextPane::mousePressEvent(QMouseEvent* event) {
     }
   }
   QPlainTextEdit::mousePressEvent(event);
+}
+
+void TextPane::paintEvent(QPaintEvent* event) {
+  QPlainTextEdit::paintEvent(event);
+  if (!hasFocus()) return;
+  // The focus is shown by a frame in the selection's colour, 2 pixels inside the pane's edge,
+  // that the text box's own frame does not give.
+  QPainter painter(viewport());
+  painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+  painter.drawRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1));
+}
+
+void TextPane::focusInEvent(QFocusEvent* event) {
+  QPlainTextEdit::focusInEvent(event);
+  viewport()->update();
+}
+
+void TextPane::focusOutEvent(QFocusEvent* event) {
+  QPlainTextEdit::focusOutEvent(event);
+  viewport()->update();
 }
 
 void TextPane::mouseDoubleClickEvent(QMouseEvent* event) {

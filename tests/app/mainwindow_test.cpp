@@ -1386,6 +1386,33 @@ class MainWindowTest : public QObject {
     QCOMPARE(form_->zoomStep(), 0);
   }
 
+  // Every control that takes the focus shows it: the panes, the check box, the exit button and
+  // the suggestions look different focused and not.
+  void focusIsVisibleOnEveryControl_data() {
+    QTest::addColumn<QString>("control");
+    QTest::newRow("upper pane") << QString(objectname::kSourcePane);
+    QTest::newRow("result pane") << QString(objectname::kResultPane);
+    QTest::newRow("check box") << QString(objectname::kSweepBox);
+    QTest::newRow("exit button") << QString(objectname::kExitButton);
+    QTest::newRow("suggestion") << QString("Suggerimento1");
+  }
+
+  void focusIsVisibleOnEveryControl() {
+    QFETCH(QString, control);
+    QSignalSpy arrived(form_, &MainWindow::suggestionsShown);
+    form_->lookUpText("educaton");
+    QVERIFY(arrived.wait(10000));
+    auto* widget = form_->findChild<QWidget*>(control);
+    QVERIFY(widget != nullptr && widget->isVisible());
+    named<QWidget>(control == objectname::kSourcePane ? objectname::kResultPane
+                                                      : objectname::kSourcePane)
+        ->setFocus(Qt::TabFocusReason);
+    const QImage unfocused = widget->grab().toImage();
+    widget->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), widget);
+    QVERIFY(widget->grab().toImage() != unfocused);
+  }
+
   // Every visible control shows its description as a tooltip.
   void everyVisibleControlHasATooltip() {
     for (const char* name :
