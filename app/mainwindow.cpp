@@ -559,7 +559,11 @@ void MainWindow::lookUp(const LookupRequest& request) {
     queryEdit_->setText(request.text);
     query = cleanQueryEdit();
     if (query.empty()) {
-      if (reader) showNothingToLookUp();
+      // F2 in a pane says that there was nothing to look up; a text from elsewhere that cleans
+      // up to nothing leaves the window as it was.
+      const bool fromPane = request.origin == LookupOrigin::kSourcePane ||
+                            request.origin == LookupOrigin::kResultPane;
+      if (reader && fromPane) showNothingToLookUp();
       return;
     }
   }
