@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,6 +24,11 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QThread>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
 
 #include "app/accessibility.h"
 #include "app/appicon.h"
@@ -32,6 +38,7 @@
 #include "app/linklabel.h"
 #include "app/missrow.h"
 #include "app/objectnames.h"
+#include "app/readeroutcome.h"
 #include "app/resizerpanel.h"
 #include "app/segmentedprogressbar.h"
 #include "app/suggestionworker.h"
@@ -40,7 +47,9 @@
 #include "base/programfolder.h"
 #include "forms/baseforms.h"
 #include "lookup/dictionaryfolder.h"
+#include "lookup/ioerror.h"
 #include "lookup/runlookup.h"
+#include "query/readerquery.h"
 #include "query/selectionquery.h"
 #include "speech/speech.h"
 #include "text/windows1252.h"
@@ -73,6 +82,8 @@ const QString kSettingsOwner = QStringLiteral("zefirano");
 
 // Whether a lookup also looks for the base forms of the query.
 constexpr const char* kBaseFormsKey = "lookup/baseForms";
+// The reader's zoom step.
+constexpr const char* kZoomKey = "view/zoomStep";
 
 // The settings are read and written only when their file is a regular file or absent: a FIFO
 // there would hold the window for ever before it shows, a device would feed it without end.
@@ -158,6 +169,59 @@ std::string toWindows1252(const QString& text) {
   return zefirano::windows1252FromUtf8(text.toStdString());
 }
 
+// What the row says of an error that ended a reader's lookup: in Italian, with the path and the
+// cause. Standard error hears it once, the first time.
+QString italianErrorText(const std::exception& error) {
+  QString text;
+  const auto* ioError = dynamic_cast<const zefirano::IoError*>(&error);
+  if (ioError == nullptr) {
+    text = QStringLiteral("Errore: %1").arg(QString::fromUtf8(error.what()));
+  } else {
+    using Kind = zefirano::IoError::Kind;
+    QString path = QString::fromStdString(ioError->path());
+    QString cause;
+    switch (ioError->kind()) {
+      case Kind::kFileNotFound:
+        cause = QStringLiteral("il file non esiste");
+        break;
+      case Kind::kInvalidFilename:
+        // The file's folder is missing: the dictionary folder is named, not the file.
+        path =
+            QString::fromStdString(std::filesystem::path(ioError->path()).parent_path().string());
+        cause = QStringLiteral("la cartella del dizionario non esiste");
+        break;
+      case Kind::kTooManyOpenFiles:
+        cause = QStringLiteral("troppi file aperti");
+        break;
+      case Kind::kAccessDenied:
+        cause = QStringLiteral("accesso negato");
+        break;
+      case Kind::kLineTooLong:
+        cause = QStringLiteral("una riga è troppo lunga");
+        break;
+      case Kind::kFileTruncated:
+        cause = QStringLiteral("il file si è accorciato durante la lettura");
+        break;
+      case Kind::kFileChanged:
+        cause = QStringLiteral("il file è cambiato durante la lettura");
+        break;
+      case Kind::kHost:
+        cause = QStringLiteral("errore di lettura %1 (%2)")
+                    .arg(ioError->hostError())
+                    .arg(QString::fromLocal8Bit(std::strerror(ioError->hostError())));
+        break;
+    }
+    text = path.isEmpty() ? QStringLiteral("Errore del dizionario: %1").arg(cause)
+                          : QStringLiteral("Errore del dizionario: %1: %2").arg(path, cause);
+  }
+  static QString told;
+  if (text != told) {
+    told = text;
+    zefirano::cli::printError(zefirano::cli::kLauncherProgram, text.toStdString());
+  }
+  return text;
+}
+
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent)
@@ -232,6 +296,13 @@ void MainWindow::createControls() {
   resizerPanel_->addControl(missRow_);
   missRow_->hide();
   connect(missRow_, &MissRow::suggestionChosen, this, &MainWindow::chooseSuggestion);
+  lookupRow_ = place(new QLabel(frame_), {objectname::kLookupRow, kMissRow.bounds});
+  lookupRow_->setTextFormat(Qt::PlainText);
+  lookupRow_->setAutoFillBackground(true);
+  lookupRow_->setContentsMargins(4, 0, 4, 0);
+  lookupRow_->setFocusPolicy(Qt::NoFocus);
+  resizerPanel_->addControl(lookupRow_);
+  lookupRow_->hide();
 
   for (QLabel* label : {sourceLabel_, resultLabel_, static_cast<QLabel*>(homePageLink_)}) {
     label->setFocusPolicy(Qt::NoFocus);
@@ -251,6 +322,11 @@ void MainWindow::createControls() {
 
   fillBackground(exitButton_, palette().color(QPalette::Button));
   connect(exitButton_, &QPushButton::clicked, this, &MainWindow::close);
+
+  // The check box shows its focus by a frame in the selection's colour, as the panes do.
+  sweepBox_->setStyleSheet(
+      QStringLiteral("QCheckBox { border: 2px solid transparent; }"
+                     "QCheckBox:focus { border-color: palette(highlight); }"));
 
   instructions_->setWordWrap(true);
   instructions_->setAlignment(Qt::AlignCenter);
@@ -273,27 +349,28 @@ void MainWindow::createControls() {
 void MainWindow::createPopupMenu() {
   popupMenu_ = new QMenu(this);
   popupMenu_->setObjectName(QString::fromLatin1(objectname::kPopupMenu));
-  // The function keys act from whichever control has the focus, with no modifier held.
-  auto addItem = [this](const char* name, const QString& caption, Qt::Key key,
-                        void (MainWindow::*handler)()) {
-    auto* item = new QAction(caption, this);
-    item->setObjectName(QString::fromLatin1(name));
-    item->setShortcut(QKeySequence(key));
-    item->setShortcutContext(Qt::WindowShortcut);
-    item->setShortcutVisibleInContextMenu(true);
-    connect(item, &QAction::triggered, this, handler);
-    popupMenu_->addAction(item);
-    addAction(item);
-    return item;
-  };
-  translateAction_ = addItem(objectname::kTranslateItem, QStringLiteral("&Traduci"), Qt::Key_F2,
-                             &MainWindow::translateSelection);
-  pasteAction_ = addItem(objectname::kPasteItem, QStringLiteral("&Incolla dalla memoria"),
-                         Qt::Key_F3, &MainWindow::pasteIntoSourcePane);
-  copyAction_ = addItem(objectname::kCopyItem, QStringLiteral("&Copia in memoria"), Qt::Key_F4,
-                        &MainWindow::copyResults);
-  speakAction_ = addItem(objectname::kSpeakItem, QStringLiteral("&Ascolta la pronuncia"),
-                         Qt::Key_F5, &MainWindow::speak);
+  popupMenu_->setToolTipsVisible(true);
+  // The keys act from whichever control has the focus, with no other modifier held.
+  for (const Command& command : kCommands) {
+    auto* action = new QAction(this);
+    if (command.key != QKeyCombination(Qt::Key_unknown)) {
+      action->setShortcut(QKeySequence(command.key));
+      action->setShortcutContext(Qt::WindowShortcut);
+    }
+    connect(action, &QAction::triggered, this, command.run);
+    if (command.item != nullptr) {
+      action->setObjectName(QString::fromLatin1(command.item));
+      action->setText(QString::fromUtf8(command.caption));
+      action->setShortcutVisibleInContextMenu(true);
+      popupMenu_->addAction(action);
+    }
+    addAction(action);
+    commandActions_.push_back(action);
+  }
+  translateAction_ = findChild<QAction*>(QString::fromLatin1(objectname::kTranslateItem));
+  pasteAction_ = findChild<QAction*>(QString::fromLatin1(objectname::kPasteItem));
+  copyAction_ = findChild<QAction*>(QString::fromLatin1(objectname::kCopyItem));
+  speakAction_ = findChild<QAction*>(QString::fromLatin1(objectname::kSpeakItem));
 
   // Escape stops the pronunciation; only while there is one, so that Escape keeps its other
   // uses.
@@ -303,13 +380,6 @@ void MainWindow::createPopupMenu() {
   stopSpeakingAction_->setEnabled(false);
   connect(stopSpeakingAction_, &QAction::triggered, this, &MainWindow::stopSpeaking);
   addAction(stopSpeakingAction_);
-
-  // Shift+F10 opens the popup menu as the Menu key does.
-  contextMenuAction_ = new QAction(this);
-  contextMenuAction_->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10));
-  contextMenuAction_->setShortcutContext(Qt::WindowShortcut);
-  connect(contextMenuAction_, &QAction::triggered, this, &MainWindow::openPopupFromKeyboard);
-  addAction(contextMenuAction_);
 
   // The base-form lookup: no shortcut key, ticked unless the user has unticked it before.
   popupMenu_->addSeparator();
@@ -323,6 +393,71 @@ void MainWindow::createPopupMenu() {
   }
   baseFormAction_->setChecked(baseForms);
   connect(baseFormAction_, &QAction::toggled, this, &MainWindow::saveBaseFormChoice);
+  connect(baseFormAction_, &QAction::toggled, this, &MainWindow::enableReaderCommands);
+  connect(baseFormAction_, &QAction::toggled, this, &MainWindow::applyTextScale);
+  enableReaderCommands();
+  if (settingsFileUsable()) {
+    const QSettings settings(kSettingsOwner, kSettingsOwner);
+    zoomStep_ = std::clamp(settings.value(QString::fromLatin1(kZoomKey), 0).toInt(), kMinZoomStep,
+                           kMaxZoomStep);
+  }
+  applyTextScale();
+}
+
+void MainWindow::zoomIn() {
+  setZoomStep(zoomStep_ + 1);
+}
+
+void MainWindow::zoomOut() {
+  setZoomStep(zoomStep_ - 1);
+}
+
+void MainWindow::resetZoom() {
+  setZoomStep(0);
+}
+
+void MainWindow::setZoomStep(int step) {
+  step = std::clamp(step, kMinZoomStep, kMaxZoomStep);
+  if (step == zoomStep_ || !readerMode()) return;
+  zoomStep_ = step;
+  applyTextScale();
+  if (!settingsFileUsable()) return;
+  QSettings settings(kSettingsOwner, kSettingsOwner);
+  settings.setValue(QString::fromLatin1(kZoomKey), zoomStep_);
+}
+
+void MainWindow::applyTextScale() {
+  if (!readerMode()) {
+    resizerPanel_->setTextScale(1.0, 0.0);
+  } else {
+    // The floor holds at the screen's real resolution where the screen tells it plausibly;
+    // the desktop's scale and QT_SCALE_FACTOR (the device pixel ratio) apply on top of the
+    // proportional rescaling, which would otherwise cancel them.
+    double floor = kFloorPoints;
+    double ratio = 1.0;
+    if (const QScreen* screen = this->screen()) {
+      const double physical = screen->physicalDotsPerInchY();
+      const double logical = screen->logicalDotsPerInchY();
+      if (physical >= 72 && physical <= 600 && logical > 0) {
+        floor = kFloorPoints * std::max(1.0, physical / logical);
+      }
+      ratio = std::max(1.0, screen->devicePixelRatio());
+    }
+    resizerPanel_->setTextScale(std::pow(kZoomStep, zoomStep_) * ratio, floor);
+  }
+  placeRows();
+}
+
+void MainWindow::enableReaderCommands() {
+  for (std::size_t i = 0; i < std::size(kCommands); ++i) {
+    if (kCommands[i].mode == CommandMode::kReader) {
+      commandActions_[static_cast<qsizetype>(i)]->setEnabled(readerMode());
+    }
+  }
+}
+
+bool MainWindow::readerMode() const {
+  return baseFormAction_->isChecked();
 }
 
 void MainWindow::saveBaseFormChoice() {
@@ -347,6 +482,25 @@ void MainWindow::watchContextMenus() {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride &&
+      (watched == sourcePane_ || watched == resultPane_)) {
+    // A text box asks first whether it wants a key: never one of the window's commands.
+    const QKeyCombination pressed = static_cast<QKeyEvent*>(event)->keyCombination();
+    for (const Command& command : kCommands) {
+      if (command.key == pressed) {
+        event->ignore();
+        return true;
+      }
+    }
+  }
+  if (event->type() == QEvent::Wheel && readerMode()) {
+    // Ctrl+wheel zooms all text, from anywhere in the window.
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    if (wheel->modifiers() == Qt::ControlModifier && wheel->angleDelta().y() != 0) {
+      setZoomStep(zoomStep_ + (wheel->angleDelta().y() > 0 ? 1 : -1));
+      return true;
+    }
+  }
   if (event->type() != QEvent::ContextMenu) return QWidget::eventFilter(watched, event);
   auto* request = static_cast<QContextMenuEvent*>(event);
   for (TextPane* pane : {resultPane_, sourcePane_}) {
@@ -361,11 +515,17 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::openPopupFromKeyboard() {
-  // At the top-left corner of the focused control's client area.
+  // At the top-left corner of the focused control's client area, as specified.
   QWidget* focused = QApplication::focusWidget();
   if (focused == nullptr) focused = this;
   QWidget* client = focused;
-  if (auto* pane = qobject_cast<TextPane*>(focused)) client = pane->viewport();
+  auto* pane = qobject_cast<TextPane*>(focused);
+  if (pane != nullptr) client = pane->viewport();
+  // The reader's menu opens at the caret of a text box, below its line.
+  if (pane != nullptr && readerMode()) {
+    popupMenu_->popup(client->mapToGlobal(pane->cursorRect().bottomLeft()));
+    return;
+  }
   popupMenu_->popup(client->mapToGlobal(QPoint(0, 0)));
 }
 
@@ -393,7 +553,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   resizerPanel_->setGeometry(rect());
-  placeMissRow();
+  placeRows();
 }
 
 void MainWindow::maximize() {
@@ -409,6 +569,7 @@ zefirano::LookupOptions MainWindow::lookupOptions() const {
 }
 
 void MainWindow::lookUp(const LookupRequest& request) {
+  const bool reader = readerMode();
   std::string query;
   if (request.origin == LookupOrigin::kQueryBox) {
     // The button looks up the query box as it stands: F2 has cleaned it already, and a query
@@ -417,25 +578,83 @@ void MainWindow::lookUp(const LookupRequest& request) {
   } else {
     queryEdit_->setText(request.text);
     query = cleanQueryEdit();
-    if (query.empty()) return;
+    if (query.empty()) {
+      // F2 in a pane says that there was nothing to look up; a text from elsewhere that cleans
+      // up to nothing leaves the window as it was.
+      const bool fromPane = request.origin == LookupOrigin::kSourcePane ||
+                            request.origin == LookupOrigin::kResultPane;
+      if (reader && fromPane) showNothingToLookUp();
+      return;
+    }
   }
-  // A failed lookup ends here, with its message in the error box; what it had already shown
-  // stays on screen.
+  zefirano::LookupOptions options = lookupOptions();
+  // The sentence around the selection brings the phrases it holds (turns the heating off).
+  if (reader && request.selectionStart >= 0 && !request.sentence.isEmpty()) {
+    options.context.text = toWindows1252(request.sentence);
+    options.context.offset = toWindows1252(request.sentence.left(request.selectionStart)).size();
+    options.context.length = std::min(toWindows1252(request.text).size(),
+                                      options.context.text.size() - options.context.offset);
+  }
+  zefirano::LookupOutcome outcome;
+  // A failed lookup ends here. Without base forms its message is shown in the error box and
+  // what it had already shown stays on screen. In the reader's mode a word whose initial has
+  // no file is a miss like any other, and a real error is said in the row, in Italian.
+  hideRows();
   try {
-    hideMiss();
-    zefirano::RunLookup(query, sweepBox_->isChecked(), dictionaryFolder(), resultLines_, progress_,
-                        lookupOptions());
+    outcome = zefirano::RunLookup(query, sweepBox_->isChecked(), dictionaryFolder(), resultLines_,
+                                  progress_, options);
   } catch (const std::exception& error) {
-    zefirano::showLookupError(error, this);
+    if (!reader) {
+      zefirano::showLookupError(error, this);
+      return;
+    }
+    resultLines_.clear();
+    progress_.setPosition(0);
+    const auto* ioError = dynamic_cast<const zefirano::IoError*>(&error);
+    if (ioError != nullptr && ioError->kind() == zefirano::IoError::Kind::kFileNotFound) {
+      showMiss(query);
+    } else {
+      showLookupRow(italianErrorText(error), true);
+    }
     return;
   }
-  // The reader is told of a miss; without base forms a miss shows nothing.
-  if (resultLines_.entries() == 0 && baseFormAction_->isChecked()) showMiss(query);
+  if (!reader) return;  // without base forms a miss shows nothing, and a hit no row
+  if (resultLines_.entries() == 0) {
+    showMiss(query);
+    return;
+  }
+  showLookupRow(hitRowText(request.text, outcome));
+}
+
+void MainWindow::showLookupRow(const QString& text, bool error) {
+  lookupRow_->setText(text);
+  lookupRow_->setProperty("error", error);
+  QPalette colours = lookupRow_->palette();
+  colours.setColor(QPalette::Window, error ? QColor(255, 214, 214) : QColor(226, 238, 255));
+  lookupRow_->setPalette(colours);
+  lookupRow_->setAccessibleDescription(text);
+  lookupRow_->setToolTip(text);
+  lookupRow_->show();
+  placeRows();
+}
+
+void MainWindow::hideRows() {
+  hideMiss();
+  lookupRow_->hide();
+  if (missRow_->isHidden()) resultPane_->setTopMargin(0);
+}
+
+void MainWindow::showNothingToLookUp() {
+  hideRows();
+  resultLines_.clear();
+  showLookupRow(
+      QStringLiteral("Nessuna parola da cercare: selezionane una, o scrivila, e premi F2"));
 }
 
 void MainWindow::showMiss(const std::string& query) {
+  lookupRow_->hide();
   missRow_->showMiss(fromWindows1252(query));
-  placeMissRow();
+  placeRows();
   const quint64 request = ++*suggestionRequest_;
   if (suggestionThread_ == nullptr) {
     suggestionThread_ = new QThread(this);
@@ -473,12 +692,17 @@ void MainWindow::chooseSuggestion(const QString& word) {
   lookUp({word, LookupOrigin::kSuggestion});
 }
 
-void MainWindow::placeMissRow() {
-  if (missRow_ == nullptr || missRow_->isHidden()) return;
-  // The pane's text starts below the row.
+void MainWindow::placeRows() {
+  if (missRow_ == nullptr || lookupRow_ == nullptr) return;
+  QWidget* row = !missRow_->isHidden() ? static_cast<QWidget*>(missRow_) : lookupRow_;
+  if (row->isHidden()) return;
+  // As high as its text at least, whatever the window's proportions; the pane's text starts
+  // below it.
+  const int height = std::max(row->height(), row->fontMetrics().height() + 4);
+  if (height != row->height()) row->resize(row->width(), height);
   const int paneTop = resultPane_->y() + resultPane_->frameWidth();
-  resultPane_->setTopMargin(std::max(0, missRow_->geometry().bottom() + 1 - paneTop));
-  missRow_->raise();
+  resultPane_->setTopMargin(std::max(0, row->geometry().bottom() + 1 - paneTop));
+  row->raise();
 }
 
 QString MainWindow::textToSpeak() const {
@@ -519,8 +743,12 @@ void MainWindow::speak() {
       if (window == nullptr) return;
       window->speaking_ = false;
       window->stopSpeakingAction_->setEnabled(false);
+      // Without sound the item says why, once, in its tooltip, and is not offered again.
+      if (!message.isEmpty()) {
+        window->speakAction_->setEnabled(false);
+        window->speakAction_->setToolTip(message);
+      }
       emit window->speechEnded(message);
-      if (!message.isEmpty()) zefirano::showMessage(window, message);
     });
   });
 }
@@ -554,16 +782,33 @@ void MainWindow::nameForAssistiveTechnologies() {
       {instructions_, "Istruzioni",
        "F3 incolla il testo, F2 traduce la selezione, F4 copia la traduzione, F5 la pronuncia"},
       {missRow_, "Voce non trovata", "Nessuna voce ha il testo cercato; suggerimenti"},
+      {lookupRow_, "Testo cercato", "Che cosa è stato cercato, e come è stata trovata la voce"},
   };
   for (const Name& name : names) {
     name.control->setAccessibleName(QString::fromUtf8(name.name));
     name.control->setAccessibleDescription(QString::fromUtf8(name.description));
+    // Sighted users read the same description as a tooltip; the window and the panel that
+    // fills it would show theirs over every gap between the controls.
+    if (name.control != this && name.control != resizerPanel_) {
+      name.control->setToolTip(QString::fromUtf8(name.description));
+    }
   }
 }
 
 void MainWindow::translateSelection() {
+  if (readerMode()) {
+    lookUpFromPane();
+    return;
+  }
+  // With nothing selected the clipboard keeps what the user had put there: no query, no
+  // lookup, no message.
+  const QString selected = sourcePane_->selectedTextCrLf();
+  if (selected.isEmpty()) {
+    queryEdit_->clear();
+    return;
+  }
   QClipboard* clipboard = QGuiApplication::clipboard();
-  clipboard->setText(sourcePane_->selectedTextCrLf());
+  clipboard->setText(selected);
   const QMimeData* held = clipboard->mimeData();
   if (held != nullptr && held->hasText()) {
     queryEdit_->setText(clipboard->text());
@@ -574,11 +819,42 @@ void MainWindow::translateSelection() {
   if (!query.empty()) translateButton_->click();
 }
 
+void MainWindow::lookUpFromPane() {
+  TextPane* pane = resultPane_->hasFocus() ? resultPane_ : sourcePane_;
+  QTextCursor cursor = pane->textCursor();
+  if (!cursor.hasSelection()) {
+    const auto [start, end] = TextPane::wordBounds(pane->toPlainText(), cursor.position());
+    cursor.setPosition(static_cast<int>(start));
+    cursor.setPosition(static_cast<int>(end), QTextCursor::KeepAnchor);
+  }
+  QString text = cursor.selectedText();
+  text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+  text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
+  LookupRequest request(
+      text, pane == sourcePane_ ? LookupOrigin::kSourcePane : LookupOrigin::kResultPane);
+  if (pane == sourcePane_ && !text.isEmpty()) {
+    const TextPane::Sentence sentence = TextPane::sentenceAround(
+        pane->toPlainText(), cursor.selectionStart(), cursor.selectionEnd());
+    request.sentence = sentence.text;
+    request.selectionStart = sentence.selectionStart;
+  }
+  if (text.isEmpty()) {
+    showNothingToLookUp();
+    return;
+  }
+  lookUp(request);
+}
+
 std::string MainWindow::cleanQueryEdit() {
   // The query box holds its text in capitals. With base forms, the selection is cleaned as a
   // reader makes it: quotes and punctuation go at its start too.
-  const std::string selection = toWindows1252(queryEdit_->text());
-  const std::string query = zefirano::queryFromSelection(selection, baseFormAction_->isChecked());
+  // The reader's text from PDFs and web pages has its ligatures and full-width letters folded
+  // before the code page would lose them.
+  const std::string selection =
+      readerMode() ? zefirano::windows1252FromUtf8(
+                         zefirano::foldCompatibilityCharacters(queryEdit_->text().toStdString()))
+                   : toWindows1252(queryEdit_->text());
+  const std::string query = zefirano::queryFromSelection(selection, readerMode());
   queryEdit_->setText(fromWindows1252(query));
   return query;
 }

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/lookuprequest.h"
+#include "app/objectnames.h"
 #include "app/paneadapters.h"
 #include "lookup/dictionaryfolder.h"
 #include "lookup/runlookup.h"
@@ -64,6 +65,7 @@ class TextPane;
 // | Cercaanchelaformabase1      | baseFormAction_     | Cerca anche la forma base          |
 // | Ascoltalapronuncia1         | speakAction_        | Ascolta la pronuncia (F5)          |
 // | RigaNonTrovata              | missRow_            | the miss and its suggestions       |
+// | RigaCercata                 | lookupRow_          | what was looked up, and how        |
 // | Button1Click                | lookUpQueryBox()    | the button's click: lookUp(Edit1)  |
 // | raduci1Click                | translateSelection()| F2                                 |
 // | IncolladallamemoriaF31Click | pasteIntoSourcePane()| F3                                |
@@ -77,6 +79,24 @@ class MainWindow : public QWidget {
   Q_OBJECT
 
  public:
+  // Which mode a command of the window acts in.
+  enum class CommandMode {
+    kBoth,    // ticked or not
+    kReader,  // only with "Cerca anche la forma base" ticked; disabled otherwise
+  };
+
+  // One command of the window: a popup menu item (or a key alone), its key, the mode it acts
+  // in. The keys act from whichever control has the focus; in the two panes the window takes
+  // them before the text box does, also those that Qt's text boxes bind themselves (on X11,
+  // Ctrl+D is Delete and Ctrl+K deletes to the line's end).
+  struct Command {
+    const char* item;     // the item's objectName; nullptr for a key with no item
+    const char* caption;  // the item's caption, its access key after "&"
+    QKeyCombination key;  // Qt::Key_unknown: none
+    CommandMode mode;
+    void (MainWindow::*run)();
+  };
+
   explicit MainWindow(QWidget* parent = nullptr);
   ~MainWindow() override;
 
@@ -106,6 +126,7 @@ class MainWindow : public QWidget {
   QCheckBox* sweepBox() const { return sweepBox_; }
   QAction* translateAction() const { return translateAction_; }
   MissRow* missRow() const { return missRow_; }
+  QLabel* lookupRow() const { return lookupRow_; }
 
   // The text that "Ascolta la pronuncia" speaks: the selection of the source pane, or else the
   // headword of the first entry in the result pane; empty when there is neither.
@@ -139,13 +160,69 @@ class MainWindow : public QWidget {
   void speak();
   void stopSpeaking();
   void openPopupFromKeyboard();
+  void zoomIn();
+  void zoomOut();
+  void resetZoom();
+  // Sets the zoom step, keeps it for the next run and lays the text out again.
+  void setZoomStep(int step);
+  // Gives the resizer the reader's text scale and floor, or none in the plain mode.
+  void applyTextScale();
+
+ public:
+  // The window's one table of keys and menu items, in the order of the popup menu. The access
+  // keys of the captions differ from one another (T, I and C are the first three items').
+  // The base-form item, a switch with no key, follows them after a separator.
+  static constexpr Command kCommands[] = {
+      {objectname::kTranslateItem, "&Traduci", Qt::Key_F2, CommandMode::kBoth,
+       &MainWindow::translateSelection},
+      {objectname::kPasteItem, "&Incolla dalla memoria", Qt::Key_F3, CommandMode::kBoth,
+       &MainWindow::pasteIntoSourcePane},
+      {objectname::kCopyItem, "&Copia in memoria", Qt::Key_F4, CommandMode::kBoth,
+       &MainWindow::copyResults},
+      {objectname::kSpeakItem, "&Ascolta la pronuncia", Qt::Key_F5, CommandMode::kBoth,
+       &MainWindow::speak},
+      {nullptr, nullptr, Qt::SHIFT | Qt::Key_F10, CommandMode::kBoth,
+       &MainWindow::openPopupFromKeyboard},
+      // The reader's zoom of all text, in steps (Ctrl+= is Ctrl++ without Shift).
+      {nullptr, nullptr, Qt::CTRL | Qt::Key_Plus, CommandMode::kReader, &MainWindow::zoomIn},
+      {nullptr, nullptr, Qt::CTRL | Qt::Key_Equal, CommandMode::kReader, &MainWindow::zoomIn},
+      {nullptr, nullptr, Qt::CTRL | Qt::Key_Minus, CommandMode::kReader, &MainWindow::zoomOut},
+      {nullptr, nullptr, Qt::CTRL | Qt::Key_0, CommandMode::kReader, &MainWindow::resetZoom},
+  };
+
+  // The smallest text the reader's mode draws, in points at the screen's real resolution.
+  static constexpr double kFloorPoints = 9.0;
+  // The zoom's steps: each multiplies all text by kZoomStep, from kMinZoomStep to kMaxZoomStep.
+  static constexpr double kZoomStep = 1.15;
+  static constexpr int kMinZoomStep = -6;
+  static constexpr int kMaxZoomStep = 12;
+  // The zoom step on show, and the factor of all text in the reader's mode (1 unticked).
+  int zoomStep() const { return zoomStep_; }
+
+ private:
+  // The action of each row of kCommands, in its order.
+  QList<QAction*> commandActions_;
+  // Enables the reader's commands as the base-form item says.
+  void enableReaderCommands();
+  // True in the reader's mode: "Cerca anche la forma base" ticked.
+  bool readerMode() const;
+  // F2 in the reader's mode: the selection of the focused pane (the result pane's, to follow a
+  // word of an answer; else the upper pane's), or the word at its caret.
+  void lookUpFromPane();
+  // The row over the result pane for a lookup that reached entries, an error, or nothing to
+  // look up; hidden by hideRows() with the miss row.
+  void showLookupRow(const QString& text, bool error = false);
+  void hideRows();
+  // Says that there is nothing to look up, with the old result cleared.
+  void showNothingToLookUp();
+  // The lookup row and the miss row placed over the result pane, as high as their font.
+  void placeRows();
 
   // Shows the miss row for the query of a lookup that found nothing, and asks for suggestions.
   void showMiss(const std::string& query);
   void hideMiss();
   void receiveSuggestions(quint64 request, const QStringList& words);
   void chooseSuggestion(const QString& word);
-  void placeMissRow();
   void nameForAssistiveTechnologies();
 
   // Cleans the text of the query box into the query, as the base-form item says, and writes it
@@ -176,8 +253,8 @@ class MainWindow : public QWidget {
   QAction* baseFormAction_ = nullptr;
   QAction* speakAction_ = nullptr;
   QAction* stopSpeakingAction_ = nullptr;  // Escape, while speaking
-  QAction* contextMenuAction_ = nullptr;
   MissRow* missRow_ = nullptr;
+  QLabel* lookupRow_ = nullptr;
 
   // Suggestions are made on a thread of their own, started at the first miss, so that loading
   // the spelling dictionaries never holds the window; only the answer to the last request shows.
@@ -193,6 +270,7 @@ class MainWindow : public QWidget {
 
   PaneResultLines resultLines_;
   ProgressBarSink progress_;
+  int zoomStep_ = 0;
   bool activated_ = false;
   bool placed_ = false;
   std::optional<zefirano::DictionaryFolder> dictionaryFolder_;

@@ -27,6 +27,10 @@ MissRow::MissRow(QWidget* parent) : QFrame(parent) {
     auto* button = new QPushButton(this);
     button->setObjectName(QStringLiteral("Suggerimento%1").arg(i + 1));
     button->setFlat(true);
+    // A flat button shows no focus of its own: a frame in the selection's colour does.
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { border: 2px solid transparent; padding: 0 3px; }"
+                       "QPushButton:focus { border-color: palette(highlight); }"));
     // Enter chooses the focused suggestion, as Space does.
     button->setAutoDefault(true);
     button->setCursor(Qt::PointingHandCursor);

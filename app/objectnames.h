@@ -27,5 +27,7 @@ inline constexpr char kCopyItem[] = "Copiainmemoria1";
 inline constexpr char kBaseFormItem[] = "Cercaanchelaformabase1";
 inline constexpr char kSpeakItem[] = "Ascoltalapronuncia1";
 inline constexpr char kMissRow[] = "RigaNonTrovata";
+// The row over the result pane for a reader's lookup that reached entries, or an error.
+inline constexpr char kLookupRow[] = "RigaCercata";
 
 }  // namespace zefirano::objectname

@@ -17,6 +17,8 @@ void PaneResultLines::clear() {
   pane_->clear();
   count_ = 0;
   entries_ = 0;
+  divided_ = false;
+  headwords_.clear();
 }
 
 QString PaneResultLines::shownText(std::string_view line) {
@@ -45,7 +47,12 @@ void PaneResultLines::addCut(std::string_view start, std::size_t length) {
   if (!text->isEmpty()) end.insertBlock();
   end.insertText(shownText(start, length));
   count_ += pane_->displayedLineCount(end.block());
-  if (start != zefirano::kDivider || length != start.size()) ++entries_;
+  if (start == zefirano::kDivider && length == start.size()) {
+    divided_ = true;
+    return;
+  }
+  ++entries_;
+  if (!divided_) headwords_.emplace_back(start.substr(0, start.find(" == ")));
 }
 
 int PaneResultLines::count() const {

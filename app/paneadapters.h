@@ -5,7 +5,9 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "lookup/resultlines.h"
 
@@ -39,10 +41,15 @@ class PaneResultLines : public zefirano::ResultLines {
   // The entries added since the list was emptied: the lines but the sweep's divider.
   int entries() const { return entries_; }
 
+  // The English parts of the lines added before the sweep's divider, in order (Windows-1252).
+  const std::vector<std::string>& headwords() const { return headwords_; }
+
  private:
   TextPane* pane_;
   int count_ = 0;  // the displayed lines, kept as lines are added
   int entries_ = 0;
+  bool divided_ = false;
+  std::vector<std::string> headwords_;
 };
 
 // The progress bar. The lookup holds the event loop, so the bar is repainted on the spot, as

@@ -46,6 +46,13 @@ void ResizerPanel::addControl(QWidget* control, bool autoSize) {
   records_.push_back(record);
 }
 
+void ResizerPanel::setTextScale(double scale, double floorPoints) {
+  if (scale == textScale_ && floorPoints == floorPoints_) return;
+  textScale_ = scale;
+  floorPoints_ = floorPoints;
+  if (captured_) rescale();
+}
+
 void ResizerPanel::capture() {
   for (Record& record : records_) {
     QWidget* control = record.control;
@@ -90,7 +97,9 @@ void ResizerPanel::rescale() {
                                      record.pointsPerHeight * client.height()) +
                             1e-9;
       QFont font = control->font();
-      font.setPointSize(std::max(1, static_cast<int>(points)));
+      // The floor first, then the zoom: a zoomed text grows in the smallest window too.
+      const double floored = std::max(points, std::ceil(floorPoints_));
+      font.setPointSize(std::max(1, static_cast<int>(floored * textScale_ + 1e-9)));
       control->setFont(font);
     }
     // Labels that fit their text take its size in the new font; their place stays.

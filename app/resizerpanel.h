@@ -25,6 +25,10 @@ class ResizerPanel : public QFrame {
   // are added before the panel's first size change.
   void addControl(QWidget* control, bool autoSize = false);
 
+  // Raises every rescaled font to floorPoints where it falls below (0: fonts in proportion
+  // down to 1 point), multiplies it by scale, and lays the controls out again.
+  void setTextScale(double scale, double floorPoints);
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
@@ -43,6 +47,8 @@ class ResizerPanel : public QFrame {
 
   QSize designSize_;
   bool captured_ = false;
+  double textScale_ = 1.0;
+  double floorPoints_ = 0.0;
   std::vector<Record> records_;
 };
 

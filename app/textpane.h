@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <utility>
 
 class QTextBlock;
 
@@ -33,8 +34,27 @@ class TextPane : public QPlainTextEdit {
   // Keeps the top height pixels of the pane clear of text (for a row laid over it).
   void setTopMargin(int height);
 
+  // The start and end of the word at position in text: letters, digits and marks, with the
+  // apostrophes (' and ’) and hyphens that stand between two of them (Don't, o'clock,
+  // mother-in-law). At the end of a word, or just after it, the word before; start == end
+  // where there is none.
+  static std::pair<qsizetype, qsizetype> wordBounds(const QString& text, qsizetype position);
+
+  // The sentence of text around the selection from start to end: from after the last ". ",
+  // "! " or "? " (or line break) before it to the next one after it, and where the selection
+  // starts in it.
+  struct Sentence {
+    QString text;
+    qsizetype selectionStart = -1;
+  };
+  static Sentence sentenceAround(const QString& text, qsizetype start, qsizetype end);
+
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;

@@ -88,6 +88,8 @@ enum class HeadwordRoute : unsigned char {
   kExact,     // the query itself
   kBaseForm,  // a base form of the query (SAW: SEE; WELCOMING: WELCOME)
   kPhrase,    // a multi-word headword of the sentence around the query (TURNS: TURN OFF)
+  kItalian,   // an Italian headword of the reverse dictionary (SCADENZA: DEADLINE)
+  kPersonal,  // the user's own entry
 };
 
 // One headword whose entry the lookup shows, and how it was reached.

@@ -21,6 +21,7 @@
 #include "lookup/runlookup.h"
 #include "notebook/personalentries.h"
 #include "notebook/storefile.h"
+#include "query/readerquery.h"
 #include "query/selectionquery.h"
 #include "suggest/suggestions.h"
 #include "text/windows1252.h"
@@ -295,7 +296,10 @@ int main(int argc, char** argv) {
   static char outputBuffer[1 << 16];
   std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
 
-  const std::string selection = zefirano::windows1252FromUtf8(arguments.selection);
+  // With -b, ligatures and full-width letters are folded first, as the window's reader does.
+  const std::string selection = zefirano::windows1252FromUtf8(
+      arguments.baseForms ? zefirano::foldCompatibilityCharacters(arguments.selection)
+                          : arguments.selection);
   zefirano::LookupContext context;
   if (arguments.haveContext) {
     context.text = zefirano::windows1252FromUtf8(arguments.context);

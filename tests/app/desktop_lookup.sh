@@ -30,6 +30,7 @@ channel_taken() {
 
 WORK="$(mktemp -d)"
 export XDG_RUNTIME_DIR="$WORK/runtime"
+export XDG_CONFIG_HOME="$WORK/config"  # settings of its own, as at a first start
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 ZEFIRANO="$1/zefirano"
 # The programs once more, with the sample as the dictionary beside them: a window of the
@@ -60,8 +61,8 @@ check "--lookup ends at once with status 0" "0" "$(hand --lookup 'cat.')"
 check "the clipboard is left alone" "the source text" "$(clipboard_out)"
 check_soon "the open window shows the result" "CAT == GATTO" results_of "$FIRST_WINDOW"
 check "no other window was opened" "1" "$(shown_windows)"
-# F2 on the whole source pane puts what it holds on the clipboard.
-keys shift+Tab ctrl+a F2
+# The whole source pane, copied by the text box itself (Ctrl+C), still holds its text.
+keys shift+Tab ctrl+a ctrl+c
 check "the source pane keeps its text" "the source text" "$(clipboard_out)"
 
 clipboard_in "held"

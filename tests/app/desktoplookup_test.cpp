@@ -10,8 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -598,6 +600,8 @@ class DesktopLookupTest : public QObject {
 
   void aFailedLookupShowsTheErrorBox() {
     MainWindow form;
+    // The plain mode's error box; the reader's mode says errors in its row.
+    named<QAction>(form, objectname::kBaseFormItem)->setChecked(false);
     form.setDictionaryFolder(writeDictionary());
     form.show();
     ModalBox box;
@@ -610,6 +614,8 @@ class DesktopLookupTest : public QObject {
   // The box keeps its text; standard error names the file, which the box has no room for.
   void aDictionaryFolderRemovedWhileOpenIsNamedOnStandardError() {
     MainWindow form;
+    // The plain mode's error box; the reader's mode says errors in its row.
+    named<QAction>(form, objectname::kBaseFormItem)->setChecked(false);
     const std::string folder = writeDictionary();
     form.setDictionaryFolder(folder);
     form.show();
@@ -652,6 +658,10 @@ class DesktopLookupTest : public QObject {
 };
 
 int main(int argc, char** argv) {
+  // The settings (the base-form item) go to a private folder, never to the user's own.
+  QTemporaryDir configHome;
+  if (!configHome.isValid()) return 1;
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
   zefirano::ZefiranoApplication application(argc, argv);
   DesktopLookupTest test;
   return QTest::qExec(&test, argc, argv);

@@ -18,7 +18,11 @@ wait_until window_manager_runs
 # the dictionary beside itself.
 WORK="$(mktemp -d)"
 mkdir "$WORK/bin" "$WORK/elsewhere" "$WORK/config"
-export XDG_CONFIG_HOME="$WORK/config"  # settings of its own, as at a first start
+export XDG_CONFIG_HOME="$WORK/config"  # settings of its own
+# The plain mode, as specified: "Cerca anche la forma base" unticked (the reader's mode has a
+# test of its own, reader.sh).
+mkdir "$WORK/config/zefirano"
+printf '[lookup]\nbaseForms=false\n' >"$WORK/config/zefirano/zefirano.conf"
 cp "$1/zefirano" "$1/zefirano-window" "$WORK/bin/"
 cp -r "$2" "$WORK/bin/dizionari"
 (cd "$WORK/elsewhere" && exec "$WORK/bin/zefirano") &

@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -79,6 +80,21 @@ void writeDictionary() {
   write("ei_C.txt", c);
   write("ei_E.txt", "EDUCATION == ISTRUZIONE\r\n");
   write("ei_\xC3\x89.txt", "\xC9LITE == \xC9LITE\r\n");
+}
+
+// Writes a dictionary with forms and their bases into folder, for the reader's mode.
+void writeReaderDictionary(const QString& folder) {
+  auto write = [&](const char* name, const std::string& bytes) {
+    std::ofstream((folder + "/" + name).toStdString(), std::ios::binary) << bytes;
+  };
+  write("ei_C.txt", "CAFE == caffè\r\nCAT == GATTO\r\n");
+  write("ei_D.txt", "DON == indossare\r\nDON'T == non\r\n");
+  write("ei_E.txt", "EFFECT == effetto\r\n");
+  write("ei_G.txt", "GO == andare\r\n");
+  write("ei_H.txt", "HOUSE == casa\r\n");
+  write("ei_L.txt", "LOOK == guardare\r\nLOOK AFTER == badare a\r\n");
+  write("ei_S.txt", "SAW == sega; vedi SEE\r\nSEE == vedere\r\n");
+  write("ei_W.txt", "WELL == bene\r\nWELL-KNOWN == noto\r\n");
 }
 
 // Writes an executable shell script.
@@ -166,6 +182,7 @@ class MainWindowTest : public QObject {
   }
 
   void fontsFollowTheSizeAndNeverFallBelowOnePoint() {
+    named<QAction>(objectname::kBaseFormItem)->setChecked(false);  // no floor, no zoom
     QCOMPARE(named<TextPane>(objectname::kSourcePane)->font().pointSize(), 10);
     QCOMPARE(named<LinkLabel>(objectname::kHomePageLink)->font().pointSize(), 9);
     form_->resize(1402, 1054);
@@ -214,6 +231,7 @@ class MainWindowTest : public QObject {
   void functionKeysActFromEveryControl() {
     QFETCH(QString, focused);
     auto* control = form_->findChild<QWidget*>(focused);
+    named<QAction>(objectname::kBaseFormItem)->setChecked(false);  // F2 through the clipboard
     named<TextPane>(objectname::kSourcePane)->setPlainText("the cat sat");
     QTextCursor cursor = named<TextPane>(objectname::kSourcePane)->textCursor();
     cursor.setPosition(4);
@@ -299,14 +317,16 @@ class MainWindowTest : public QObject {
     QCOMPARE(QGuiApplication::clipboard()->text(), QString(selection).replace("\n", "\r\n"));
   }
 
+  // F2 with nothing selected leaves the clipboard as it was: the selection there before stays.
   void f2WithAnEmptySelectionLooksNothingUp() {
+    named<QAction>(objectname::kBaseFormItem)->setChecked(false);
     named<TextPane>(objectname::kSourcePane)->setPlainText("cat");
     named<TextPane>(objectname::kSourcePane)->selectAll();
     QTest::keyClick(named<TextPane>(objectname::kSourcePane), Qt::Key_F2);
     QCOMPARE(named<TextPane>(objectname::kResultPane)->toPlainText(), QString("CAT == GATTO"));
     named<TextPane>(objectname::kSourcePane)->moveCursor(QTextCursor::End);
     QTest::keyClick(named<TextPane>(objectname::kSourcePane), Qt::Key_F2);
-    QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("cat"));
     QCOMPARE(named<QLineEdit>(objectname::kQueryEdit)->text(), QString());
     QCOMPARE(named<TextPane>(objectname::kResultPane)->toPlainText(), QString("CAT == GATTO"));
   }
@@ -493,6 +513,7 @@ class MainWindowTest : public QObject {
   }
 
   void contextMenuKeyOpensTheMenuAtTheFocusedControl() {
+    named<QAction>(objectname::kBaseFormItem)->setChecked(false);
     named<TextPane>(objectname::kResultPane)->setFocus();
     QContextMenuEvent request(
         QContextMenuEvent::Keyboard, QPoint(40, 30),
@@ -506,6 +527,7 @@ class MainWindowTest : public QObject {
   }
 
   void menuItemRunsTheCommand() {
+    named<QAction>(objectname::kBaseFormItem)->setChecked(false);
     named<TextPane>(objectname::kSourcePane)->setPlainText("cat");
     named<TextPane>(objectname::kSourcePane)->selectAll();
     named<TextPane>(objectname::kResultPane)->setFocus();
@@ -558,7 +580,7 @@ class MainWindowTest : public QObject {
         {"ticked: line break before", true, "\ncat", "CAT", "CAT == GATTO", ""},
         {"unticked: line break before", false, "\ncat", "\r\nCAT", "", "File not found."},
         {"ticked: fourth stop goes too", true, "cat . . . .", "CAT", "CAT == GATTO", ""},
-        {"ticked: punctuation alone", true, "\"(", "", "old", ""},
+        {"ticked: punctuation alone", true, "\"(", "", "", ""},
         {"unticked: punctuation alone", false, "\"(", "", "old", ""},
         {"ticked: asterisks", true, "*cat*", "CAT", "CAT == GATTO", ""},
         {"unticked: asterisks", false, "*cat*", "*CAT*", "", "File not found."},
@@ -596,7 +618,9 @@ class MainWindowTest : public QObject {
     QCOMPARE(box.text, error);
     QCOMPARE(named<QLineEdit>(objectname::kQueryEdit)->text(), query);
     QCOMPARE(named<TextPane>(objectname::kResultPane)->toPlainText(), results);
-    QCOMPARE(QGuiApplication::clipboard()->text(), QString(selection).replace("\n", "\r\n"));
+    // The reader's F2 takes the selection directly: the clipboard stays as it was.
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             ticked ? QString() : QString(selection).replace("\n", "\r\n"));
   }
 
   // A setting that cannot be kept is told, and still holds for this run.
@@ -987,9 +1011,10 @@ class MainWindowTest : public QObject {
     QVERIFY(arrived.wait(10000));
     QCOMPARE(row->suggestions().value(0), QString("EDUCATION"));
     QVERIFY(row->suggestions().size() <= MissRow::kMaxSuggestions);
-    // F4 copies nothing on a miss: the clipboard keeps the selection F2 put there.
+    // F4 copies nothing on a miss, the row neither: the clipboard keeps what it held.
+    QGuiApplication::clipboard()->setText("held");
     QTest::keyClick(named<TextPane>(objectname::kSourcePane), Qt::Key_F4);
-    QCOMPARE(QGuiApplication::clipboard()->text(), QString("educaton"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("held"));
     // Tab reaches the suggestion after the result pane; Enter chooses it.
     named<TextPane>(objectname::kResultPane)->setFocus();
     QTest::keyClick(named<TextPane>(objectname::kResultPane), Qt::Key_Tab);
@@ -998,6 +1023,14 @@ class MainWindowTest : public QObject {
     QCOMPARE(named<TextPane>(objectname::kResultPane)->toPlainText(),
              QString("EDUCATION == ISTRUZIONE"));
     QVERIFY(row->isHidden());
+    // The hit has its own row in the miss row's place.
+    QCOMPARE(named<QLabel>(objectname::kLookupRow)->text(), QString("«EDUCATION» → EDUCATION"));
+    QCOMPARE(named<TextPane>(objectname::kResultPane)->viewport()->geometry().top(),
+             named<QLabel>(objectname::kLookupRow)->geometry().bottom() + 1 -
+                 named<TextPane>(objectname::kResultPane)->y());
+    // Unticked, a hit has no row and the pane's text starts at its top.
+    named<QAction>(objectname::kBaseFormItem)->setChecked(false);
+    form_->lookUpText("cat");
     QCOMPARE(named<TextPane>(objectname::kResultPane)->viewport()->geometry().top(),
              named<TextPane>(objectname::kResultPane)->frameWidth());
   }
@@ -1075,6 +1108,324 @@ class MainWindowTest : public QObject {
     }
   }
 
+  // The one table of keys and items: the captions' access keys differ from one another, and
+  // every key acts from both panes, the text box never taking it for itself.
+  void commandTableAccessKeysDiffer() {
+    QSet<QChar> taken;
+    for (const MainWindow::Command& command : MainWindow::kCommands) {
+      if (command.caption == nullptr) continue;
+      const QString caption = QString::fromUtf8(command.caption);
+      const qsizetype amp = caption.indexOf('&');
+      QVERIFY2(amp >= 0 && amp + 1 < caption.size(), command.caption);
+      const QChar key = caption[amp + 1].toUpper();
+      QVERIFY2(!taken.contains(key), command.caption);
+      taken.insert(key);
+      QCOMPARE(named<QAction>(command.item)->text(), caption);
+    }
+    for (QChar specified : {QChar('T'), QChar('I'), QChar('C')}) QVERIFY(taken.contains(specified));
+  }
+
+  void commandKeysActFromBothPanes_data() {
+    QTest::addColumn<QString>("pane");
+    QTest::addColumn<int>("row");
+    for (const char* pane : {objectname::kSourcePane, objectname::kResultPane}) {
+      for (int row = 0; row < int(std::size(MainWindow::kCommands)); ++row) {
+        QTest::addRow("%s, row %d", pane, row) << QString(pane) << row;
+      }
+    }
+  }
+
+  void commandKeysActFromBothPanes() {
+    QFETCH(QString, pane);
+    QFETCH(int, row);
+    const MainWindow::Command& command = MainWindow::kCommands[row];
+    auto* control = named<TextPane>(qPrintable(pane));
+    control->setFocus();
+    QKeyEvent asked(QEvent::ShortcutOverride, command.key.key(), command.key.keyboardModifiers());
+    asked.setAccepted(false);
+    QApplication::sendEvent(control, &asked);
+    QVERIFY(!asked.isAccepted());
+    if (command.item == nullptr) return;
+    QSignalSpy triggered(named<QAction>(command.item), &QAction::triggered);
+    QTest::keyClick(control, command.key.key(), command.key.keyboardModifiers());
+    QCOMPARE(triggered.count(), 1);
+  }
+
+  // The reader's F2 takes the selection directly, or the word at the caret, and the clipboard
+  // stays the user's.
+  void readersF2KeepsTheClipboard_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("selectionStart");
+    QTest::addColumn<int>("selectionEnd");  // equal: the caret alone
+    QTest::addColumn<QString>("results");
+    QTest::newRow("selection") << "the cat sat" << 4 << 7 << "CAT == GATTO";
+    QTest::newRow("caret inside a word") << "the cat sat" << 5 << 5 << "CAT == GATTO";
+    QTest::newRow("caret after a typed word") << "house" << 5 << 5 << "HOUSE == CASA";
+    QTest::newRow("caret at the start") << "house cat" << 0 << 0 << "HOUSE == CASA";
+  }
+
+  void readersF2KeepsTheClipboard() {
+    QFETCH(QString, text);
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionEnd);
+    QFETCH(QString, results);
+    QGuiApplication::clipboard()->setText("held");
+    auto* pane = named<TextPane>(objectname::kSourcePane);
+    pane->setPlainText(text);
+    QTextCursor cursor = pane->textCursor();
+    cursor.setPosition(selectionStart);
+    cursor.setPosition(selectionEnd, QTextCursor::KeepAnchor);
+    pane->setTextCursor(cursor);
+    QTest::keyClick(pane, Qt::Key_F2);
+    QCOMPARE(named<TextPane>(objectname::kResultPane)->toPlainText(), results);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("held"));
+    // Nothing selected and no word at the caret: the old result goes, and the row says so.
+    pane->setPlainText("  ");
+    QTest::keyClick(pane, Qt::Key_F2);
+    QCOMPARE(named<TextPane>(objectname::kResultPane)->toPlainText(), QString());
+    QVERIFY(named<QLabel>(objectname::kLookupRow)->isVisible());
+    QVERIFY(named<QLabel>(objectname::kLookupRow)->text().startsWith("Nessuna parola"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("held"));
+  }
+
+  // F2 in the result pane follows a word of the answer: its selection, or the word at its caret.
+  void readersF2FollowsAWordOfTheResult() {
+    QTemporaryDir folder;
+    writeReaderDictionary(folder.path());
+    form_->setDictionaryFolder(folder.path().toStdString());
+    form_->lookUpText("saw");
+    auto* result = named<TextPane>(objectname::kResultPane);
+    const qsizetype see = result->toPlainText().indexOf("SEE");
+    QVERIFY(see > 0);
+    result->setFocus();
+    QTextCursor caret = result->textCursor();
+    caret.setPosition(int(see) + 1);
+    result->setTextCursor(caret);
+    QTest::keyClick(result, Qt::Key_F2);
+    QCOMPARE(result->toPlainText(), QString("SEE == vedere"));
+    QCOMPARE(named<QLabel>(objectname::kLookupRow)->text(), QString("«SEE» → SEE"));
+  }
+
+  // The row over the result pane says what was looked up, which headwords it reached and how;
+  // F4 copies the results alone.
+  void readersRowSaysWhatWasLookedUp_data() {
+    QTest::addColumn<QString>("selection");
+    QTest::addColumn<QString>("row");
+    QTest::newRow("plain hit") << "cat"
+                               << "«cat» → CAT";
+    QTest::newRow("quotes and stop trimmed, as typed") << " \u201cCat!\u201d "
+                                                       << "«Cat» → CAT";
+    QTest::newRow("irregular base") << "went"
+                                    << "«went» → GO (forma base)";
+    QTest::newRow("own entry and its base") << "saw"
+                                            << "«saw» → SAW, SEE (forma base)";
+    QTest::newRow("regular base") << "houses"
+                                  << "«houses» → HOUSE (forma base)";
+    QTest::newRow("phrase broken across lines") << "look\nafter"
+                                                << "«look after» → LOOK AFTER";
+    QTest::newRow("ligature folded") << "e\uFB00ect"
+                                     << "«e\uFB00ect» → EFFECT";
+    QTest::newRow("full-width letters folded") << "\uFF23\uFF21\uFF34"
+                                               << "«\uFF23\uFF21\uFF34» → CAT";
+    QTest::newRow("inner apostrophe") << "don\u2019t"
+                                      << "«don\u2019t» → DON'T";
+    QTest::newRow("accent outside the code page kept") << "caf\u00e9\u2019"
+                                                       << "«caf\u00e9» → CAFE (forma base)";
+  }
+
+  void readersRowSaysWhatWasLookedUp() {
+    QFETCH(QString, selection);
+    QFETCH(QString, row);
+    QTemporaryDir folder;
+    writeReaderDictionary(folder.path());
+    form_->setDictionaryFolder(folder.path().toStdString());
+    auto* pane = named<TextPane>(objectname::kSourcePane);
+    pane->setPlainText(selection);
+    pane->selectAll();
+    QTest::keyClick(pane, Qt::Key_F2);
+    QLabel* shown = named<QLabel>(objectname::kLookupRow);
+    QVERIFY(shown->isVisible());
+    QCOMPARE(shown->text(), row);
+    QVERIFY(named<MissRow>(objectname::kMissRow)->isHidden());
+    // The row lies over the pane, as high as its text at least; the text starts below it.
+    QVERIFY(shown->height() >= shown->fontMetrics().height());
+    QVERIFY(named<TextPane>(objectname::kResultPane)->viewport()->geometry().top() >=
+            shown->height());
+    QTest::keyClick(pane, Qt::Key_F4);
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             named<TextPane>(objectname::kResultPane)->textCrLf());
+    QVERIFY(!QGuiApplication::clipboard()->text().contains("«"));
+    // A lookup handed over from the desktop shows it too; a miss hides it.
+    form_->lookUpText("went");
+    QCOMPARE(shown->text(), QString("«went» → GO (forma base)"));
+    form_->lookUpText("zzqq");
+    QVERIFY(shown->isHidden());
+    QVERIFY(named<MissRow>(objectname::kMissRow)->isVisible());
+  }
+
+  // Unticked, no row: the plain mode answers as it always has.
+  void plainModeShowsNoRow() {
+    named<QAction>(objectname::kBaseFormItem)->setChecked(false);
+    form_->lookUpText("cat");
+    QCOMPARE(named<TextPane>(objectname::kResultPane)->toPlainText(), QString("CAT == GATTO"));
+    QVERIFY(named<QLabel>(objectname::kLookupRow)->isHidden());
+  }
+
+  // A word whose initial has no dictionary file is a miss with its row, never an error box.
+  void wordWithoutAFileIsAMiss_data() {
+    QTest::addColumn<QString>("selection");
+    QTest::newRow("U umlaut") << "\u00fcber";
+    QTest::newRow("hash") << "#MeToo";
+    QTest::newRow("euro") << "\u20ac5";
+    QTest::newRow("at") << "@john";
+    QTest::newRow("half") << "\u00bd";
+    QTest::newRow("oe") << "\u0153uvre";
+  }
+
+  void wordWithoutAFileIsAMiss() {
+    QFETCH(QString, selection);
+    named<TextPane>(objectname::kResultPane)->setPlainText("old");
+    ModalBox box;
+    box.closeWhenShown();
+    form_->lookUpText(selection);
+    QVERIFY(!box.seen);
+    QVERIFY(named<MissRow>(objectname::kMissRow)->isVisible());
+    QVERIFY(named<MissRow>(objectname::kMissRow)->message().contains("nessuna voce"));
+    QCOMPARE(named<TextPane>(objectname::kResultPane)->toPlainText(), QString());
+  }
+
+  // A real error is said in the row, in Italian, with the path and the cause; no box.
+  void readersErrorIsSaidInTheRow() {
+    QTemporaryDir parent;
+    const QString missing = parent.filePath("dizionari");
+    form_->setDictionaryFolder(missing.toStdString());
+    ModalBox box;
+    box.closeWhenShown();
+    form_->lookUpText("cat");
+    QVERIFY(!box.seen);
+    QLabel* shown = named<QLabel>(objectname::kLookupRow);
+    QVERIFY(shown->isVisible());
+    QCOMPARE(shown->text(),
+             "Errore del dizionario: " + missing + ": la cartella del dizionario non esiste");
+    // Unticked, the error box as before.
+    named<QAction>(objectname::kBaseFormItem)->setChecked(false);
+    form_->lookUpText("cat");
+    QVERIFY(box.seen);
+    QCOMPARE(box.text, QString("Invalid filename."));
+  }
+
+  // A double-click selects the whole word, its inner apostrophes and hyphens included.
+  void doubleClickSelectsTheWholeWord_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("apostrophe") << "Don't go" << 1 << "Don't";
+    QTest::newRow("after the apostrophe") << "Don't go" << 4 << "Don't";
+    QTest::newRow("typographic apostrophe") << "I don\u2019t" << 3 << "don\u2019t";
+    QTest::newRow("o'clock") << "at two o'clock." << 9 << "o'clock";
+    QTest::newRow("hyphen") << "a well-known word" << 3 << "well-known";
+    QTest::newRow("two hyphens") << "my mother-in-law" << 13 << "mother-in-law";
+    QTest::newRow("quote is no apostrophe") << "'cat' sat" << 2 << "cat";
+    QTest::newRow("dash between blanks") << "cat - dog" << 1 << "cat";
+  }
+
+  void doubleClickSelectsTheWholeWord() {
+    QFETCH(QString, text);
+    QFETCH(int, at);
+    QFETCH(QString, word);
+    for (const char* name : {objectname::kSourcePane, objectname::kResultPane}) {
+      auto* pane = named<TextPane>(name);
+      pane->setPlainText(text);
+      QTextCursor cursor = pane->textCursor();
+      cursor.setPosition(at);
+      const QPoint point = pane->cursorRect(cursor).center() + QPoint(2, 0);
+      QTest::mouseDClick(pane->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+      QCOMPARE(pane->textCursor().selectedText(), word);
+    }
+  }
+
+  // The reader's text: never below the floor, however small the window; Ctrl++, Ctrl+-, Ctrl+0
+  // and Ctrl+wheel zoom all of it in steps, kept for the next run. Unticked, in proportion.
+  void readersTextHasAFloorAndZooms() {
+    auto* source = named<TextPane>(objectname::kSourcePane);
+    auto* check = named<QCheckBox>(objectname::kSweepBox);
+    form_->resize(420, 300);
+    const int floor = int(std::ceil(MainWindow::kFloorPoints));
+    QVERIFY2(source->font().pointSize() >= floor,
+             qPrintable(QString::number(source->font().pointSize())));
+    QVERIFY(check->font().pointSize() >= floor);
+    const int atFloor = source->font().pointSize();
+    form_->resize(701, 527);
+    QCOMPARE(source->font().pointSize(), 10);
+    QTest::keyClick(source, Qt::Key_Plus, Qt::ControlModifier);
+    QTest::keyClick(named<TextPane>(objectname::kResultPane), Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(form_->zoomStep(), 2);
+    QCOMPARE(source->font().pointSize(), int(10 * MainWindow::kZoomStep * MainWindow::kZoomStep));
+    QVERIFY(check->font().pointSize() > 10);
+    QVERIFY(named<QLabel>(objectname::kSourceLabel)->font().pointSize() > 10);
+    form_->resize(420, 300);
+    QVERIFY(source->font().pointSize() > atFloor);
+    form_->resize(701, 527);
+    QTest::keyClick(source, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(form_->zoomStep(), 1);
+    // Ctrl+wheel over a pane.
+    QWheelEvent wheel(QPointF(5, 5), source->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(),
+                      QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(source->viewport(), &wheel);
+    QCOMPARE(form_->zoomStep(), 2);
+    restart();
+    QCOMPARE(form_->zoomStep(), 2);
+    QTest::keyClick(named<TextPane>(objectname::kSourcePane), Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(form_->zoomStep(), 0);
+    QCOMPARE(named<TextPane>(objectname::kSourcePane)->font().pointSize(), 10);
+    // Unticked: in proportion, below the floor, and the zoom keys do nothing.
+    named<QAction>(objectname::kBaseFormItem)->setChecked(false);
+    form_->resize(420, 300);
+    QVERIFY(named<TextPane>(objectname::kSourcePane)->font().pointSize() < floor);
+    QTest::keyClick(named<TextPane>(objectname::kSourcePane), Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(form_->zoomStep(), 0);
+  }
+
+  // Every control that takes the focus shows it: the panes, the check box, the exit button and
+  // the suggestions look different focused and not.
+  void focusIsVisibleOnEveryControl_data() {
+    QTest::addColumn<QString>("control");
+    QTest::newRow("upper pane") << QString(objectname::kSourcePane);
+    QTest::newRow("result pane") << QString(objectname::kResultPane);
+    QTest::newRow("check box") << QString(objectname::kSweepBox);
+    QTest::newRow("exit button") << QString(objectname::kExitButton);
+    QTest::newRow("suggestion") << QString("Suggerimento1");
+  }
+
+  void focusIsVisibleOnEveryControl() {
+    QFETCH(QString, control);
+    QSignalSpy arrived(form_, &MainWindow::suggestionsShown);
+    form_->lookUpText("educaton");
+    QVERIFY(arrived.wait(10000));
+    auto* widget = form_->findChild<QWidget*>(control);
+    QVERIFY(widget != nullptr && widget->isVisible());
+    named<QWidget>(control == objectname::kSourcePane ? objectname::kResultPane
+                                                      : objectname::kSourcePane)
+        ->setFocus(Qt::TabFocusReason);
+    const QImage unfocused = widget->grab().toImage();
+    widget->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), widget);
+    QVERIFY(widget->grab().toImage() != unfocused);
+  }
+
+  // Every visible control shows its description as a tooltip.
+  void everyVisibleControlHasATooltip() {
+    for (const char* name :
+         {objectname::kFrame, objectname::kSourceLabel, objectname::kResultLabel,
+          objectname::kHomePageLink, objectname::kResultPane, objectname::kSourcePane,
+          objectname::kSweepBox, objectname::kProgressBar, objectname::kExitButton,
+          objectname::kInstructions}) {
+      auto* control = named<QWidget>(name);
+      QVERIFY2(!control->toolTip().isEmpty(), name);
+      QCOMPARE(control->toolTip(), control->accessibleDescription());
+    }
+  }
+
   void shiftF10OpensThePopupMenuLikeTheMenuKey_data() {
     QTest::addColumn<QString>("control");
     QTest::newRow("result pane") << objectname::kResultPane;
@@ -1084,6 +1435,7 @@ class MainWindowTest : public QObject {
 
   void shiftF10OpensThePopupMenuLikeTheMenuKey() {
     QFETCH(QString, control);
+    named<QAction>(objectname::kBaseFormItem)->setChecked(false);
     auto* widget = form_->findChild<QWidget*>(control);
     widget->setFocus();
     QTest::keyClick(widget, Qt::Key_F10, Qt::ShiftModifier);
@@ -1091,6 +1443,43 @@ class MainWindowTest : public QObject {
     QWidget* client = widget;
     if (auto* pane = qobject_cast<TextPane*>(widget)) client = pane->viewport();
     QCOMPARE(named<QMenu>(objectname::kPopupMenu)->pos(), client->mapToGlobal(QPoint(0, 0)));
+    named<QMenu>(objectname::kPopupMenu)->hide();
+  }
+
+  // In the reader's mode Shift+F10 and the Menu key open the menu at the caret of a pane,
+  // below its line; elsewhere at the focused control's corner.
+  void readersMenuOpensAtTheCaret_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("menuKey");
+    QTest::newRow("upper pane, Shift+F10") << QString(objectname::kSourcePane) << false;
+    QTest::newRow("result pane, Shift+F10") << QString(objectname::kResultPane) << false;
+    QTest::newRow("upper pane, Menu key") << QString(objectname::kSourcePane) << true;
+    QTest::newRow("check box, Shift+F10") << QString(objectname::kSweepBox) << false;
+  }
+
+  void readersMenuOpensAtTheCaret() {
+    QFETCH(QString, control);
+    QFETCH(bool, menuKey);
+    auto* widget = form_->findChild<QWidget*>(control);
+    QPoint expected = widget->mapToGlobal(QPoint(0, 0));
+    if (auto* pane = qobject_cast<TextPane*>(widget)) {
+      pane->setPlainText("one two three\nfour five six seven");
+      QTextCursor caret = pane->textCursor();
+      caret.setPosition(20);
+      pane->setTextCursor(caret);
+      expected = pane->viewport()->mapToGlobal(pane->cursorRect().bottomLeft());
+      QVERIFY(pane->cursorRect().left() > 0);
+    }
+    widget->setFocus();
+    if (menuKey) {
+      QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                                widget->mapToGlobal(QPoint(0, 0)));
+      QApplication::sendEvent(widget, &request);
+    } else {
+      QTest::keyClick(widget, Qt::Key_F10, Qt::ShiftModifier);
+    }
+    QTRY_VERIFY(named<QMenu>(objectname::kPopupMenu)->isVisible());
+    QCOMPARE(named<QMenu>(objectname::kPopupMenu)->pos(), expected);
     named<QMenu>(objectname::kPopupMenu)->hide();
   }
 
@@ -1111,7 +1500,8 @@ class MainWindowTest : public QObject {
     QVERIFY(!ended.wait(300));
   }
 
-  // Never blocks the window: F5 returns at once; the end, played or not, is told.
+  // Never blocks the window: F5 returns at once; the end, played or not, is told. Without
+  // sound no box opens: the item is disabled, the reason in its tooltip.
   void pronunciationEndsWithSoundOrAMessage() {
     QSignalSpy ended(form_, &MainWindow::speechEnded);
     named<TextPane>(objectname::kSourcePane)->setPlainText("cat");
@@ -1124,9 +1514,14 @@ class MainWindowTest : public QObject {
     QVERIFY(took.elapsed() < 1000);
     QVERIFY(ended.wait(20000));
     const QString message = ended.first().first().toString();
+    QVERIFY(!box.seen);
+    QAction* item = named<QAction>(objectname::kSpeakItem);
+    QCOMPARE(item->isEnabled(), message.isEmpty());
     if (!message.isEmpty()) {
-      QTRY_VERIFY(box.seen);
-      QCOMPARE(box.text, message);
+      QCOMPARE(item->toolTip(), message);
+      QTest::keyClick(named<TextPane>(objectname::kSourcePane), Qt::Key_F5);
+      QVERIFY(!ended.wait(300));
+      QVERIFY(!box.seen);
     }
   }
 

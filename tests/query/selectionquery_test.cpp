@@ -46,7 +46,18 @@ INSTANTIATE_TEST_SUITE_P(
                       "CATS, DOGS.\xBB",
                       "CATS, DOGS"},
         SelectionCase{"InnerHyphenKept", "'well-known'", "'WELL-KNOWN", "WELL-KNOWN"},
-        SelectionCase{"InnerLineBreakKept", "\"cat\r\ndog\"", "\"CAT\r\nDOG", "CAT\r\nDOG"},
+        // Inside, the reader's clean-up makes a run of blanks, tabs, line ends and no-break
+        // spaces one blank, and drops soft hyphens; the plain one keeps them.
+        SelectionCase{"InnerLineBreak", "\"cat\r\ndog\"", "\"CAT\r\nDOG", "CAT DOG"},
+        SelectionCase{"PhraseBrokenAcrossLines", "look\nafter", "LOOK\nAFTER", "LOOK AFTER"},
+        SelectionCase{"InnerRunOfBlanks", "look \t\xA0 after", "LOOK \t\xA0 AFTER", "LOOK AFTER"},
+        SelectionCase{"InnerNoBreakSpace",
+                      "look\xA0"
+                      "after",
+                      "LOOK\xA0"
+                      "AFTER",
+                      "LOOK AFTER"},
+        SelectionCase{"SoftHyphen", "dic\xADtionary", "DIC\xADTIONARY", "DICTIONARY"},
         SelectionCase{"TypographicApostropheBecomesPlain", "don\x92t", "DON\x92T", "DON'T"},
         SelectionCase{"AccentedLettersInCapitals", "caf\xE9", "CAF\xC9", "CAF\xC9"},
         SelectionCase{"OnlyEdgeCharacters", "\xAB\x93?!\x94\xBB", "\xAB\x93?!\x94\xBB", ""},
@@ -84,6 +95,36 @@ INSTANTIATE_TEST_SUITE_P(
         SelectionCase{"SloppyFragment", " give u", " GIVE U", "GIVE U"},
         SelectionCase{"InnerSymbolsKept", "and/or", "AND/OR", "AND/OR"},
         SelectionCase{"EllipsisAfterPunctuation", "word.\x85\"", "WORD.\x85", "WORD"}),
+    testing::CaseName());
+
+struct FoldCase {
+  const char* name;
+  std::string utf8;
+  std::string folded;
+};
+
+class FoldTable : public ::testing::TestWithParam<FoldCase> {};
+
+TEST_P(FoldTable, FoldsCompatibilityCharacters) {
+  EXPECT_EQ(foldCompatibilityCharacters(GetParam().utf8), GetParam().folded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FoldTable,
+    ::testing::Values(FoldCase{"Plain", "effect", "effect"},
+                      FoldCase{"LigatureFf", "e\uFB00ect", "effect"},
+                      FoldCase{"LigatureFi", "\uFB01nancial", "financial"},
+                      FoldCase{"LigatureFl", "\uFB02ow", "flow"},
+                      FoldCase{"LigatureFfi", "o\uFB03ce", "office"},
+                      FoldCase{"LigatureFfl", "ba\uFB04e", "baffle"},
+                      FoldCase{"LigaturesSt", "\uFB05op \uFB06ep", "stop step"},
+                      FoldCase{"FullWidth", "\uFF23\uFF41\uFF54\uFF01", "Cat!"},
+                      FoldCase{"AccentsStay", "caf\u00E9 \u00FCber", "caf\u00E9 \u00FCber"},
+                      FoldCase{"Malformed",
+                               "a\xFF"
+                               "b",
+                               "a\xFF"
+                               "b"}),
     testing::CaseName());
 
 }  // namespace
