@@ -71,22 +71,29 @@ const QString kSettingsOwner = QStringLiteral("zefirano");
 // Whether a lookup also looks for the base forms of the query.
 constexpr const char* kBaseFormsKey = "lookup/baseForms";
 
-// The settings are read and written only when their file is a regular file or absent: a FIFO
-// there would hold the window for ever before it shows, a device would feed it without end.
-// Otherwise the defaults hold, and standard error says so once.
+// The largest settings file read: the window's own is a few lines long.
+constexpr off_t kMaxSettingsFile = 1 << 20;
+
+// The settings are read and written only when their file is a regular file of at most
+// kMaxSettingsFile bytes, or absent: a FIFO there would hold the window for ever before it
+// shows, a device would feed it without end, and a huge file (a sparse gigabyte) would take
+// seconds and gigabytes to parse. Otherwise the defaults hold, and standard error says so once.
 bool settingsFileUsable() {
   const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                        "/" + kSettingsOwner + "/" + kSettingsOwner + ".conf";
   struct stat status {};
-  if (::stat(QFile::encodeName(path).constData(), &status) != 0 || S_ISREG(status.st_mode)) {
+  if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
     return true;  // absent, or out of reach: QSettings reports what fails
   }
+  const bool regular = S_ISREG(status.st_mode);
+  if (regular && status.st_size <= kMaxSettingsFile) return true;
   static bool told = false;
   if (!told) {
     told = true;
-    zefirano::cli::printError(
-        zefirano::cli::kLauncherProgram,
-        path.toStdString() + ": not a regular file; the settings are neither read nor saved");
+    zefirano::cli::printError(zefirano::cli::kLauncherProgram,
+                              path.toStdString() +
+                                  (regular ? ": larger than 1 MiB" : ": not a regular file") +
+                                  "; the settings are neither read nor saved");
   }
   return false;
 }

@@ -219,4 +219,15 @@ check "a FIFO for settings: said once" \
   "$(said "$WORK/window.log")"
 stop_window
 
+# A sparse gigabyte as the settings file: left alone in the same way, at once.
+rm "$WORK/home/config/zefirano/zefirano.conf"
+truncate -s 1G "$WORK/home/config/zefirano/zefirano.conf"
+chown "$VICTIM:$VICTIM" "$WORK/home/config/zefirano/zefirano.conf"
+start_window
+check "a sparse gigabyte for settings: the window answers --lookup" "0" "$(lookup cat)"
+check "a sparse gigabyte for settings: said once" \
+  "zefirano: $WORK/home/config/zefirano/zefirano.conf: larger than 1 MiB; the settings are neither read nor saved" \
+  "$(said "$WORK/window.log")"
+stop_window
+
 [ "$failures" = 0 ]

@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -595,22 +596,46 @@ class MainWindowTest : public QObject {
     QVERIFY(!form_->lookupOptions().baseForms);
   }
 
-  // A settings file that is no regular file is neither read nor written: the window starts
-  // with the defaults (a FIFO would hold it for ever) and keeps a choice for this run only.
-  void settingsThatAreNoRegularFileAreLeftAlone() {
+  // A settings file that is no regular file, or one over 1 MiB, is neither read nor written:
+  // the window starts with the defaults (a FIFO would hold it for ever, a sparse gigabyte for
+  // half a minute and two gigabytes) and keeps a choice for this run only.
+  void settingsThatAreNoSmallRegularFileAreLeftAlone_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("sparse gigabyte") << "huge";
+  }
+
+  void settingsThatAreNoSmallRegularFileAreLeftAlone() {
+    QFETCH(QString, kind);
     const QString folder = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + "/zefirano";
     const QString path = folder + "/zefirano.conf";
     cleanup();
     QDir(folder).removeRecursively();
     QVERIFY(QDir().mkpath(folder));
-    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == "fifo") {
+      QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    } else {
+      // What the settings say would untick the base forms, if they were read.
+      QFile settings(path);
+      QVERIFY(settings.open(QIODevice::WriteOnly));
+      settings.write("[lookup]\nbaseForms=false\n");
+      settings.close();
+      QCOMPARE(::truncate(name.constData(), off_t{1} << 30), 0);
+    }
+    struct stat before {};
+    QCOMPARE(::lstat(name.constData(), &before), 0);
+    QElapsedTimer took;
+    took.start();
     start();
+    QVERIFY2(took.elapsed() < 5000, "the settings held the window");
     QVERIFY(named<QAction>("Cercaanchelaformabase1")->isChecked());
     named<QAction>("Cercaanchelaformabase1")->trigger();
     QVERIFY(!form_->lookupOptions().baseForms);
-    struct stat status {};
-    QCOMPARE(::lstat(QFile::encodeName(path).constData(), &status), 0);
-    QVERIFY(S_ISFIFO(status.st_mode));
+    struct stat after {};
+    QCOMPARE(::lstat(name.constData(), &after), 0);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_size, before.st_size);
     restart();
     QVERIFY(named<QAction>("Cercaanchelaformabase1")->isChecked());
     QVERIFY(QFile::remove(path));
