@@ -37,6 +37,7 @@
 #include "app/textpane.h"
 #include "base/commandline.h"
 #include "base/programfolder.h"
+#include "channel/requestframe.h"
 #include "forms/baseforms.h"
 #include "lookup/dictionaryfolder.h"
 #include "lookup/runlookup.h"
@@ -248,6 +249,8 @@ void MainWindow::createControls() {
 
   queryEdit_->setFocusPolicy(Qt::NoFocus);
   queryEdit_->hide();
+  // As long as the longest text the channel hands over, well past a line edit's default.
+  queryEdit_->setMaxLength(static_cast<int>(zefirano::kMaxRequestText));
 
   progressBar_->setRange(0, 100);
   progressBar_->setValue(0);
@@ -567,13 +570,25 @@ void MainWindow::translateSelection() {
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->setText(sourcePane_->selectedTextCrLf());
   const QMimeData* held = clipboard->mimeData();
+  qsizetype length = 0;
   if (held != nullptr && held->hasText()) {
-    queryEdit_->setText(clipboard->text());
+    const QString text = clipboard->text();
+    length = text.size();
+    queryEdit_->setText(text);
   } else {
     zefirano::showMessage(this, QStringLiteral("Non hai copiato alcun testo"));
   }
   const std::string query = cleanQueryEdit();
   if (!query.empty()) translateButton_->click();
+  tellIfCut(length);
+}
+
+void MainWindow::tellIfCut(qsizetype length) {
+  if (length <= queryEdit_->maxLength()) return;
+  zefirano::showMessage(this, QStringLiteral("Testo troppo lungo: sono stati cercati solo i primi "
+                                             "%1 caratteri dei %2 selezionati")
+                                  .arg(queryEdit_->maxLength())
+                                  .arg(length));
 }
 
 std::string MainWindow::cleanQueryEdit() {
@@ -616,6 +631,7 @@ void MainWindow::lookUpText(const QString& text) {
   queryEdit_->setText(text);
   const std::string query = cleanQueryEdit();
   if (!query.empty()) translateButton_->click();
+  tellIfCut(text.size());
 }
 
 void MainWindow::lookUpSelection() {

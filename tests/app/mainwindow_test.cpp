@@ -641,6 +641,38 @@ class MainWindowTest : public QObject {
     QVERIFY(QFile::remove(path));
   }
 
+  // The query box holds a text of up to 65,536 characters, the longest the channel hands over,
+  // whole (past a line edit's default of 32,767); a longer one is looked up cut there, and the
+  // user is told.
+  void longTextsAreLookedUpWholeOrSaidCut_data() {
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("fromChannel");
+    QTest::newRow("F2, 40,000") << 40000 << false;
+    QTest::newRow("F2, at the limit") << 65536 << false;
+    QTest::newRow("F2, over it") << 70000 << false;
+    QTest::newRow("handed over, at the limit") << 65536 << true;
+    QTest::newRow("a selection handed over, over it") << 100000 << true;
+  }
+
+  void longTextsAreLookedUpWholeOrSaidCut() {
+    QFETCH(int, length);
+    QFETCH(bool, fromChannel);
+    named<QAction>("Cercaanchelaformabase1")->setChecked(false);
+    const QString text(length, u'x');
+    ModalBox box;
+    box.closeWhenShown();
+    if (fromChannel) {
+      form_->lookUpText(text);
+    } else {
+      named<TextPane>("Memo2")->setPlainText(text);
+      named<TextPane>("Memo2")->selectAll();
+      QTest::keyClick(named<TextPane>("Memo2"), Qt::Key_F2);
+    }
+    QCOMPARE(named<QLineEdit>("Edit1")->text(), QString(std::min(length, 65536), u'X'));
+    QCOMPARE(box.seen, length > 65536);
+    if (box.seen) QVERIFY2(box.text.contains(QString::number(length)), qPrintable(box.text));
+  }
+
   // A result line longer than the pane shows whole is cut, with a mark that gives its length;
   // F4 copies the pane as it stands.
   void aVeryLongResultLineIsCutWithAMark_data() {
