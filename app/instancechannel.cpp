@@ -54,10 +54,45 @@ bool InstanceChannel::answerThrough(ChannelClaim claim) {
   if (!claim.isListening()) return false;
   if (takeOver_ != nullptr) takeOver_->stop();
   delete notifier_;
+  notifier_ = nullptr;
   claim_ = std::move(claim);
+  watchSocket();
+  if (checkPlace_ == nullptr) {
+    checkPlace_ = new QTimer(this);
+    connect(checkPlace_, &QTimer::timeout, this, &InstanceChannel::checkPlace);
+  }
+  checkPlace_->start(kCheckPlaceMs);
+  return true;
+}
+
+void InstanceChannel::watchSocket() {
+  delete notifier_;
   notifier_ = new QSocketNotifier(claim_.socket(), QSocketNotifier::Read, this);
   connect(notifier_, &QSocketNotifier::activated, this, &InstanceChannel::acceptConnections);
-  return true;
+}
+
+void InstanceChannel::checkPlace() {
+  if (!claim_.isListening()) {
+    checkPlace_->stop();
+    return;
+  }
+  if (claim_.isWhole()) return;
+  // The socket may be closed and made anew: nothing watches it meanwhile.
+  notifier_->setEnabled(false);
+  const QString path = QString::fromStdString(claim_.path());
+  if (claim_.renew()) {
+    watchSocket();
+    return;
+  }
+  delete notifier_;
+  notifier_ = nullptr;
+  checkPlace_->stop();
+  if (claim_.outcome() == ChannelClaim::Outcome::kHeldByAnother) {
+    // Another window answers now: this one comes next, as one opened while another answers.
+    takeOverWhenFree(path);
+  } else {
+    cli::printError(cli::kLauncherProgram, claim_.problem() + kNoChannel);
+  }
 }
 
 void InstanceChannel::takeOverWhenFree(const QString& path) {

@@ -37,6 +37,10 @@ class InstanceChannel : public QObject {
   static constexpr int kConnectionTimeoutMs = 5000;
   // How often a window waiting to take the channel over looks whether it is free.
   static constexpr int kTakeOverPollMs = 250;
+  // How often the window that answers looks whether its socket and lock file are still there
+  // (something may clean the folder): it makes them anew, or, when another window has taken
+  // the channel meanwhile, waits to take it over.
+  static constexpr int kCheckPlaceMs = 1000;
 
   explicit InstanceChannel(Handler handler, QObject* parent = nullptr);
   ~InstanceChannel() override;
@@ -62,6 +66,8 @@ class InstanceChannel : public QObject {
  private:
   void acceptConnections();
   void tryTakeOver();
+  void checkPlace();
+  void watchSocket();
   void readFrom(QLocalSocket* socket);
   void forget(QLocalSocket* socket);
   void scheduleDelivery(int delayMs);
@@ -71,6 +77,7 @@ class InstanceChannel : public QObject {
   ChannelClaim claim_;
   QSocketNotifier* notifier_ = nullptr;
   QTimer* takeOver_ = nullptr;
+  QTimer* checkPlace_ = nullptr;
   QString takeOverPath_;
   std::map<QLocalSocket*, RequestDecoder> decoders_;
   std::deque<Request> pending_;

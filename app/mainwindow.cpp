@@ -45,6 +45,7 @@
 #include "app/textpane.h"
 #include "base/commandline.h"
 #include "base/programfolder.h"
+#include "channel/requestframe.h"
 #include "forms/baseforms.h"
 #include "lookup/dictionaryfolder.h"
 #include "lookup/ioerror.h"
@@ -85,22 +86,29 @@ constexpr const char* kBaseFormsKey = "lookup/baseForms";
 // The reader's zoom step.
 constexpr const char* kZoomKey = "view/zoomStep";
 
-// The settings are read and written only when their file is a regular file or absent: a FIFO
-// there would hold the window for ever before it shows, a device would feed it without end.
-// Otherwise the defaults hold, and standard error says so once.
+// The largest settings file read: the window's own is a few lines long.
+constexpr off_t kMaxSettingsFile = 1 << 20;
+
+// The settings are read and written only when their file is a regular file of at most
+// kMaxSettingsFile bytes, or absent: a FIFO there would hold the window for ever before it
+// shows, a device would feed it without end, and a huge file (a sparse gigabyte) would take
+// seconds and gigabytes to parse. Otherwise the defaults hold, and standard error says so once.
 bool settingsFileUsable() {
   const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                        "/" + kSettingsOwner + "/" + kSettingsOwner + ".conf";
   struct stat status {};
-  if (::stat(QFile::encodeName(path).constData(), &status) != 0 || S_ISREG(status.st_mode)) {
+  if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
     return true;  // absent, or out of reach: QSettings reports what fails
   }
+  const bool regular = S_ISREG(status.st_mode);
+  if (regular && status.st_size <= kMaxSettingsFile) return true;
   static bool told = false;
   if (!told) {
     told = true;
-    zefirano::cli::printError(
-        zefirano::cli::kLauncherProgram,
-        path.toStdString() + ": not a regular file; the settings are neither read nor saved");
+    zefirano::cli::printError(zefirano::cli::kLauncherProgram,
+                              path.toStdString() +
+                                  (regular ? ": larger than 1 MiB" : ": not a regular file") +
+                                  "; the settings are neither read nor saved");
   }
   return false;
 }
@@ -315,6 +323,8 @@ void MainWindow::createControls() {
 
   queryEdit_->setFocusPolicy(Qt::NoFocus);
   queryEdit_->hide();
+  // As long as the longest text the channel hands over, well past a line edit's default.
+  queryEdit_->setMaxLength(static_cast<int>(zefirano::kMaxRequestText));
 
   progressBar_->setRange(0, 100);
   progressBar_->setValue(0);
@@ -810,13 +820,25 @@ void MainWindow::translateSelection() {
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->setText(selected);
   const QMimeData* held = clipboard->mimeData();
+  qsizetype length = 0;
   if (held != nullptr && held->hasText()) {
-    queryEdit_->setText(clipboard->text());
+    const QString text = clipboard->text();
+    length = text.size();
+    queryEdit_->setText(text);
   } else {
     zefirano::showMessage(this, QStringLiteral("Non hai copiato alcun testo"));
   }
   const std::string query = cleanQueryEdit();
   if (!query.empty()) translateButton_->click();
+  tellIfCut(length);
+}
+
+void MainWindow::tellIfCut(qsizetype length) {
+  if (length <= queryEdit_->maxLength()) return;
+  zefirano::showMessage(this, QStringLiteral("Testo troppo lungo: sono stati cercati solo i primi "
+                                             "%1 caratteri dei %2 selezionati")
+                                  .arg(queryEdit_->maxLength())
+                                  .arg(length));
 }
 
 void MainWindow::lookUpFromPane() {
@@ -888,6 +910,7 @@ void MainWindow::lookUpText(const QString& text) {
     return;
   }
   lookUp({text, LookupOrigin::kDesktop});
+  tellIfCut(text.size());
 }
 
 void MainWindow::lookUpSelection() {

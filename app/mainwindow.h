@@ -228,6 +228,9 @@ class MainWindow : public QWidget {
   // Cleans the text of the query box into the query, as the base-form item says, and writes it
   // back.
   std::string cleanQueryEdit();
+  // Tells the user that a text of length characters was cut to what the query box holds, when
+  // it was.
+  void tellIfCut(qsizetype length);
   void createControls();
   void createPopupMenu();
   void watchContextMenus();

@@ -32,6 +32,13 @@ void ChannelClaim::fail(const std::string& what) {
   socket_ = FileDescriptor();
 }
 
+bool ChannelClaim::identify(const std::string& path, Identity& identity) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0) return false;
+  identity = {status.st_dev, status.st_ino, status.st_ctim.tv_nsec, status.st_ctim.tv_sec};
+  return true;
+}
+
 void ChannelClaim::take() {
   const std::string& path = path_;
   sockaddr_un address{};
@@ -52,23 +59,85 @@ void ChannelClaim::take() {
     }
     return fail("cannot lock " + lockPath);
   }
+  if (listenAtPath()) outcome_ = Outcome::kListening;
+}
+
+bool ChannelClaim::listenAtPath() {
+  const std::string& path = path_;
   // The lock is this window's: what lies at path is the socket of a window that has ended.
-  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return fail("cannot remove an old socket");
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+    fail("cannot remove an old socket");
+    return false;
+  }
   socket_ = FileDescriptor(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-  if (!socket_) return fail("cannot make a socket");
+  if (!socket_) {
+    fail("cannot make a socket");
+    return false;
+  }
+  sockaddr_un address{};
   address.sun_family = AF_UNIX;
   std::memcpy(address.sun_path, path.data(), path.size());
   if (::bind(socket_.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-    return fail("cannot listen");
+    fail("cannot listen");
+    return false;
   }
   // Only this user may connect, whatever the folder allows.
-  if (::chmod(path.c_str(), 0700) != 0 || ::listen(socket_.get(), kBacklog) != 0) {
+  if (::chmod(path.c_str(), 0700) != 0 || ::listen(socket_.get(), kBacklog) != 0 ||
+      !identify(path, socketFile_)) {
     const int error = errno;
     ::unlink(path.c_str());
     errno = error;
-    return fail("cannot listen");
+    fail("cannot listen");
+    return false;
   }
-  outcome_ = Outcome::kListening;
+  return true;
+}
+
+bool ChannelClaim::isWhole() const {
+  if (!isListening()) return false;
+  Identity socketNow;
+  if (!identify(path_, socketNow) || !(socketNow == socketFile_)) return false;
+  struct stat lockNow {};
+  struct stat held {};
+  return ::lstat((path_ + ".lock").c_str(), &lockNow) == 0 && ::fstat(lock_.get(), &held) == 0 &&
+         lockNow.st_dev == held.st_dev && lockNow.st_ino == held.st_ino;
+}
+
+bool ChannelClaim::renew() {
+  if (!isListening()) return false;
+  const std::string lockPath = path_ + ".lock";
+  struct stat lockNow {};
+  struct stat held {};
+  if (::lstat(lockPath.c_str(), &lockNow) != 0 || ::fstat(lock_.get(), &held) != 0 ||
+      lockNow.st_dev != held.st_dev || lockNow.st_ino != held.st_ino) {
+    // The lock held is on a file no longer at its path: another window may have taken the
+    // one there now.
+    FileDescriptor fresh(
+        ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600));
+    if (!fresh) {
+      fail("cannot open " + lockPath);
+      return false;
+    }
+    while (::flock(fresh.get(), LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EINTR) continue;
+      if (errno == EWOULDBLOCK) {
+        // Its socket is the one at the path now: this claim leaves it alone.
+        outcome_ = Outcome::kHeldByAnother;
+        socket_ = FileDescriptor();
+        lock_ = FileDescriptor();
+        return false;
+      }
+      fail("cannot lock " + lockPath);
+      return false;
+    }
+    lock_ = std::move(fresh);
+  }
+  Identity socketNow;
+  if (!identify(path_, socketNow) || !(socketNow == socketFile_)) {
+    socket_ = FileDescriptor();
+    if (!listenAtPath()) return false;
+  }
+  return true;
 }
 
 ChannelClaim::~ChannelClaim() {
@@ -83,6 +152,7 @@ ChannelClaim& ChannelClaim::operator=(ChannelClaim&& other) noexcept {
     problem_ = std::move(other.problem_);
     lock_ = std::move(other.lock_);
     socket_ = std::move(other.socket_);
+    socketFile_ = other.socketFile_;
     other.outcome_ = Outcome::kNone;
   }
   return *this;
@@ -90,8 +160,10 @@ ChannelClaim& ChannelClaim::operator=(ChannelClaim&& other) noexcept {
 
 void ChannelClaim::release() {
   if (outcome_ == Outcome::kListening) {
-    // Still under the lock: the next holder never finds this socket gone from under it.
-    ::unlink(path_.c_str());
+    // Still under the lock: the next holder never finds this socket gone from under it. A
+    // socket made by another window, after something removed this one, stays.
+    Identity now;
+    if (identify(path_, now) && now == socketFile_) ::unlink(path_.c_str());
     socket_ = FileDescriptor();
     lock_ = FileDescriptor();
   }

@@ -2,6 +2,8 @@
 // The one window of a user and display that answers the channel.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <utility>
 
@@ -14,6 +16,10 @@ namespace zefirano {
 // ("<path>.lock", in the user's own folder): the one that takes it listens at path for as long
 // as it lives; the others know a window answers there, or is about to. The system drops the
 // lock of a window that ends in any way, so a window that crashed never holds it.
+//
+// Something may remove the socket or the lock file while a window listens (a cleaner of the
+// runtime folder): a claim never removes a socket that is not its own, and renew() makes the
+// claim whole again, or gives way to a window that took the channel meanwhile.
 class ChannelClaim {
  public:
   enum class Outcome {
@@ -26,7 +32,8 @@ class ChannelClaim {
   ChannelClaim() = default;
   // Tries once, without waiting, to take the lock of path and listen there.
   explicit ChannelClaim(const std::string& path);
-  // Stops listening: removes the socket while the lock is still held, then drops the lock.
+  // Stops listening: removes the socket, when it is still this claim's, while the lock is
+  // still held, then drops the lock.
   ~ChannelClaim();
   ChannelClaim(ChannelClaim&& other) noexcept { *this = std::move(other); }
   ChannelClaim& operator=(ChannelClaim&& other) noexcept;
@@ -41,8 +48,31 @@ class ChannelClaim {
   // The listening socket (non-blocking, closed on exec); -1 unless listening.
   int socket() const { return socket_.get(); }
 
+  // True while the claim listens and both its socket and its lock file are still at their
+  // paths.
+  bool isWhole() const;
+
+  // Makes a listening claim whole again: takes the lock anew when its file was removed or
+  // replaced, and listens on a new socket when its socket was removed (socket() changes).
+  // Returns false, having given up the claim without touching the other's socket, when another
+  // window took the channel meanwhile, or when the lock or the socket cannot be made
+  // (problem() says why).
+  bool renew();
+
  private:
+  // Where a file stands, to tell it from one made later at the same path.
+  struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    long changed = 0;  // its status change time, in nanoseconds within its second
+    long long changedSeconds = 0;
+    bool operator==(const Identity&) const = default;
+  };
+  static bool identify(const std::string& path, Identity& identity);
+
   void take();
+  // Binds and listens at path, under the lock already held; returns false, with problem set.
+  bool listenAtPath();
   void fail(const std::string& what);
   void release();
 
@@ -51,6 +81,7 @@ class ChannelClaim {
   std::string problem_;
   FileDescriptor lock_;
   FileDescriptor socket_;
+  Identity socketFile_;  // the socket's file as bound
 };
 
 }  // namespace zefirano

@@ -186,6 +186,28 @@ check "no third window opened" "1" "$(windows_of)"
 kill $SECOND
 wait $SECOND 2>/dev/null
 
+# A cleaner of the runtime folder removes the socket and its lock while a window answers: the
+# window makes them anew. When a second window takes the channel meanwhile, the first, closing,
+# leaves the second's socket alone, and lookups still reach one window.
+start_window
+rm -f "$OWN/zefirano-$VICTIM-x%3A77-w" "$OWN/zefirano-$VICTIM-x%3A77-w.lock"
+sleep 2
+check "socket removed: made anew, --lookup is answered" "0" "$(lookup cat)"
+check "socket removed: one window" "1" "$(windows_of)"
+FIRST=$WINDOW
+rm -f "$OWN/zefirano-$VICTIM-x%3A77-w" "$OWN/zefirano-$VICTIM-x%3A77-w.lock"
+as_bg $VICTIM "$BIN/zefirano" >"$WORK/second.log" 2>&1 &
+SECOND=$!
+PIDS+=($SECOND)
+sleep 2
+kill $FIRST
+wait $FIRST 2>/dev/null
+sleep 1
+check "socket removed, another window took the channel: --lookup is answered" "0" "$(lookup cat)"
+check "socket removed, another window took the channel: no third window" "1" "$(windows_of)"
+kill $SECOND
+wait $SECOND 2>/dev/null
+
 # A FIFO as the settings file: the window starts with the defaults, says so once and answers.
 mkdir -p "$WORK/home/config/zefirano"
 mkfifo "$WORK/home/config/zefirano/zefirano.conf"
@@ -194,6 +216,17 @@ start_window
 check "a FIFO for settings: the window answers --lookup" "0" "$(lookup cat)"
 check "a FIFO for settings: said once" \
   "zefirano: $WORK/home/config/zefirano/zefirano.conf: not a regular file; the settings are neither read nor saved" \
+  "$(said "$WORK/window.log")"
+stop_window
+
+# A sparse gigabyte as the settings file: left alone in the same way, at once.
+rm "$WORK/home/config/zefirano/zefirano.conf"
+truncate -s 1G "$WORK/home/config/zefirano/zefirano.conf"
+chown "$VICTIM:$VICTIM" "$WORK/home/config/zefirano/zefirano.conf"
+start_window
+check "a sparse gigabyte for settings: the window answers --lookup" "0" "$(lookup cat)"
+check "a sparse gigabyte for settings: said once" \
+  "zefirano: $WORK/home/config/zefirano/zefirano.conf: larger than 1 MiB; the settings are neither read nor saved" \
   "$(said "$WORK/window.log")"
 stop_window
 

@@ -26,6 +26,7 @@
 #include <cstring>
 #include <fstream>
 #include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -354,6 +355,37 @@ class DesktopLookupTest : public QObject {
     QCOMPARE(socket.permissions() &
                  (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
              QFile::Permissions());
+  }
+
+  // Something removes the socket and the lock file while the window answers (a cleaner of the
+  // runtime folder): the window makes them anew and answers again; or, when another window has
+  // taken the channel meanwhile, the first leaves it to that one and takes over when it ends.
+  void aRemovedSocketIsMadeAnew_data() {
+    QTest::addColumn<bool>("another");
+    QTest::newRow("alone") << false;
+    QTest::newRow("another window starts meanwhile") << true;
+  }
+
+  void aRemovedSocketIsMadeAnew() {
+    QFETCH(bool, another);
+    std::vector<Request> second;
+    auto first = std::make_unique<zefirano::InstanceChannel>(recorder());
+    QVERIFY(first->listen(path_));
+    QVERIFY(QFile::remove(path_));
+    QVERIFY(QFile::remove(path_ + ".lock"));
+    zefirano::InstanceChannel other([&](const Request& request) { second.push_back(request); });
+    if (another) QVERIFY(other.listen(path_));
+    QTest::qWait(2 * zefirano::InstanceChannel::kCheckPlaceMs);
+    auto outcomes = sendAll(path_, {{RequestKind::kLookUp, "cat"}});
+    QCOMPARE(waitFor(outcomes).at(0), zefirano::SendOutcome::kTaken);
+    QTRY_COMPARE(received_.size() + second.size(), std::size_t{1});
+    QCOMPARE(second.size(), std::size_t(another ? 1 : 0));
+    if (!another) return;
+    // The first, closing now, leaves the other's socket alone.
+    first.reset();
+    auto next = sendAll(path_, {{RequestKind::kLookUp, "dog"}});
+    QCOMPARE(waitFor(next).at(0), zefirano::SendOutcome::kTaken);
+    QTRY_COMPARE(second.size(), std::size_t{2});
   }
 
   void aWindowThatDoesNotWaitLeavesTheChannelFree() {

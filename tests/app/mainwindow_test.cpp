@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -642,25 +643,81 @@ class MainWindowTest : public QObject {
     QVERIFY(!form_->lookupOptions().baseForms);
   }
 
-  // A settings file that is no regular file is neither read nor written: the window starts
-  // with the defaults (a FIFO would hold it for ever) and keeps a choice for this run only.
-  void settingsThatAreNoRegularFileAreLeftAlone() {
+  // A settings file that is no regular file, or one over 1 MiB, is neither read nor written:
+  // the window starts with the defaults (a FIFO would hold it for ever, a sparse gigabyte for
+  // half a minute and two gigabytes) and keeps a choice for this run only.
+  void settingsThatAreNoSmallRegularFileAreLeftAlone_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("sparse gigabyte") << "huge";
+  }
+
+  void settingsThatAreNoSmallRegularFileAreLeftAlone() {
+    QFETCH(QString, kind);
     const QString folder = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + "/zefirano";
     const QString path = folder + "/zefirano.conf";
     cleanup();
     QDir(folder).removeRecursively();
     QVERIFY(QDir().mkpath(folder));
-    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == "fifo") {
+      QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    } else {
+      // What the settings say would untick the base forms, if they were read.
+      QFile settings(path);
+      QVERIFY(settings.open(QIODevice::WriteOnly));
+      settings.write("[lookup]\nbaseForms=false\n");
+      settings.close();
+      QCOMPARE(::truncate(name.constData(), off_t{1} << 30), 0);
+    }
+    struct stat before {};
+    QCOMPARE(::lstat(name.constData(), &before), 0);
+    QElapsedTimer took;
+    took.start();
     start();
+    QVERIFY2(took.elapsed() < 5000, "the settings held the window");
     QVERIFY(named<QAction>(objectname::kBaseFormItem)->isChecked());
     named<QAction>(objectname::kBaseFormItem)->trigger();
     QVERIFY(!form_->lookupOptions().baseForms);
-    struct stat status {};
-    QCOMPARE(::lstat(QFile::encodeName(path).constData(), &status), 0);
-    QVERIFY(S_ISFIFO(status.st_mode));
+    struct stat after {};
+    QCOMPARE(::lstat(name.constData(), &after), 0);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_size, before.st_size);
     restart();
     QVERIFY(named<QAction>(objectname::kBaseFormItem)->isChecked());
     QVERIFY(QFile::remove(path));
+  }
+
+  // The query box holds a text of up to 65,536 characters, the longest the channel hands over,
+  // whole (past a line edit's default of 32,767); a longer one is looked up cut there, and the
+  // user is told.
+  void longTextsAreLookedUpWholeOrSaidCut_data() {
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("fromChannel");
+    QTest::newRow("F2, 40,000") << 40000 << false;
+    QTest::newRow("F2, at the limit") << 65536 << false;
+    QTest::newRow("F2, over it") << 70000 << false;
+    QTest::newRow("handed over, at the limit") << 65536 << true;
+    QTest::newRow("a selection handed over, over it") << 100000 << true;
+  }
+
+  void longTextsAreLookedUpWholeOrSaidCut() {
+    QFETCH(int, length);
+    QFETCH(bool, fromChannel);
+    named<QAction>("Cercaanchelaformabase1")->setChecked(false);
+    const QString text(length, u'x');
+    ModalBox box;
+    box.closeWhenShown();
+    if (fromChannel) {
+      form_->lookUpText(text);
+    } else {
+      named<TextPane>("Memo2")->setPlainText(text);
+      named<TextPane>("Memo2")->selectAll();
+      QTest::keyClick(named<TextPane>("Memo2"), Qt::Key_F2);
+    }
+    QCOMPARE(named<QLineEdit>("Edit1")->text(), QString(std::min(length, 65536), u'X'));
+    QCOMPARE(box.seen, length > 65536);
+    if (box.seen) QVERIFY2(box.text.contains(QString::number(length)), qPrintable(box.text));
   }
 
   // A result line longer than the pane shows whole is cut, with a mark that gives its length;

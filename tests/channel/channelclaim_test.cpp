@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "channel/channelsocket.h"
@@ -61,6 +63,69 @@ TEST(ChannelClaim, TheSocketOfAWindowThatCrashedIsReplaced) {
   EXPECT_TRUE(claim.isListening()) << claim.problem();
   // Nobody accepts, yet the socket listens: the call waits, and then withdraws.
   EXPECT_EQ(sendRequest(path, {RequestKind::kLookUp, "cat"}, 200), SendOutcome::kWithdrawn);
+}
+
+// Something removes the socket and the lock file while a window listens (a cleaner of the
+// runtime folder): a second window takes the channel, and the first, when it ends, leaves the
+// second's socket alone.
+TEST(ChannelClaim, AClaimWhoseFilesWereRemovedNeverRemovesTheNextOnes) {
+  testing::TempFolder folder;
+  const std::string path = folder.path() + "/s";
+  auto first = std::make_unique<ChannelClaim>(path);
+  ASSERT_TRUE(first->isListening()) << first->problem();
+  EXPECT_TRUE(first->isWhole());
+  ASSERT_EQ(::unlink(path.c_str()), 0);
+  ASSERT_EQ(::unlink((path + ".lock").c_str()), 0);
+  EXPECT_FALSE(first->isWhole());
+  ChannelClaim second(path);
+  ASSERT_TRUE(second.isListening()) << second.problem();
+  first.reset();
+  EXPECT_TRUE(isSocket(path));
+  EXPECT_TRUE(second.isWhole());
+}
+
+// renew() makes a claim whole again after its socket, its lock file or both were removed, and
+// gives way, touching nothing, to a window that took the channel meanwhile.
+TEST(ChannelClaim, RenewingMakesTheClaimWholeOrGivesWay) {
+  struct {
+    const char* name;
+    bool socket;   // the socket removed
+    bool lock;     // the lock file removed
+    bool another;  // another window took the channel then
+  } const cases[] = {
+      {"socket", true, false, false},
+      {"lock file", false, true, false},
+      {"both", true, true, false},
+      {"both, and another took the channel", true, true, true},
+  };
+  for (const auto& test : cases) {
+    testing::TempFolder folder;
+    const std::string path = folder.path() + "/s";
+    ChannelClaim claim(path);
+    ASSERT_TRUE(claim.isListening()) << claim.problem();
+    if (test.socket) {
+      ASSERT_EQ(::unlink(path.c_str()), 0);
+    }
+    if (test.lock) {
+      ASSERT_EQ(::unlink((path + ".lock").c_str()), 0);
+    }
+    std::optional<ChannelClaim> other;
+    if (test.another) {
+      other.emplace(path);
+      ASSERT_TRUE(other->isListening()) << other->problem();
+    }
+    EXPECT_EQ(claim.renew(), !test.another) << test.name;
+    if (test.another) {
+      EXPECT_EQ(claim.outcome(), ChannelClaim::Outcome::kHeldByAnother) << test.name;
+      EXPECT_TRUE(other->isWhole()) << test.name;
+      continue;
+    }
+    EXPECT_TRUE(claim.isWhole()) << test.name;
+    EXPECT_TRUE(isSocket(path)) << test.name;
+    EXPECT_EQ(ChannelClaim(path).outcome(), ChannelClaim::Outcome::kHeldByAnother) << test.name;
+    EXPECT_EQ(sendRequest(path, {RequestKind::kLookUp, "cat"}, 100), SendOutcome::kWithdrawn)
+        << test.name << ": the new socket listens";
+  }
 }
 
 TEST(ChannelClaim, ASocketThatCannotBeMadeIsToldWithItsPath) {
