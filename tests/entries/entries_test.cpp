@@ -413,7 +413,7 @@ TEST_F(EntriesTest, EveryWordOfTheListHasAnEntry) {
   EXPECT_TRUE(problems.empty()) << summary(problems);
 }
 
-// The headwords that must never be lost (the commonest, SPECIFICATION, CAFE, LEST) have entries.
+// The headwords that must never be lost (the commonest, CAFE, LEST, ...) have entries.
 TEST_F(EntriesTest, EveryMustHaveHeadwordHasAnEntry) {
   std::size_t listed = 0;
   const std::vector<std::string> problems = headwordsWithoutEntry("must-have.txt", listed);
